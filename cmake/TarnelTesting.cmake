@@ -1,0 +1,27 @@
+# tarnel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]
+#                 [RESOURCE_LOCK ...] [ENVIRONMENT ...])
+#
+# Builds a QtTest program and registers it with CTest. Every test runs through
+# tests/support/isolate.sh, which gives it a fresh HOME, its own Xvfb server and
+# its own private session bus, so tests can run in parallel and never touch the
+# user's files, display or bus.
+function(tarnel_add_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE tarnel tarnel_testsupport Qt5::Test ${T_LIBS})
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/isolate.sh $<TARGET_FILE:${name}>)
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 180)
+    endif()
+    if(NOT T_LABELS)
+        set(T_LABELS unit)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        LABELS "${T_LABELS}"
+        ENVIRONMENT "TARNEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TARNEL_LIB_DIR=${CMAKE_BINARY_DIR}/lib;TARNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARNEL_BUILD_DIR=${CMAKE_BINARY_DIR};${T_ENVIRONMENT}")
+    if(T_RESOURCE_LOCK)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    endif()
+endfunction()

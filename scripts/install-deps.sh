@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the panel needs to build, run and be tested.
+# Idempotent and quick when everything is present: apt-get update runs only
+# when something is missing.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake pkg-config
+    qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
+    libsqlite3-dev libx11-dev libxtst-dev libfakekey-dev
+    # running and testing under a private X server and session bus
+    xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm
+    fonts-noto-cjk imagemagick
+    # real fcitx 4 for the end-to-end tests and the demo
+    fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11
+    fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
+    # sounds
+    alsa-utils
+)
+if [ -n "${TARNEL_EXTRA_PACKAGES:-}" ]; then
+    # shellcheck disable=SC2206
+    packages+=(${TARNEL_EXTRA_PACKAGES})
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "need root or sudo to install packages" >&2; exit 1; }
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,54 @@
+// tarnel-panel: the panel process of the Tarnel Wubi input method.
+
+#include "app/globals.h"
+#include "app/logging.h"
+#include "app/mainprogram.h"
+#include "app/process.h"
+#include "common/datadir.h"
+#include "settings/settings.h"
+
+#include <QApplication>
+
+#include <cerrno>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    detach_from_terminal();
+
+    int error = 0;
+    switch (acquire_instance_lock(kInstanceLockPath, &error)) {
+    case InstanceLockResult::OpenFailed:
+        errno = error;
+        std::perror("can not open /tmp/fcitx-tarnel.pid");
+        std::fflush(stderr);
+        return 1;
+    case InstanceLockResult::AlreadyLocked:
+        errno = error;
+        std::perror("app is running!");
+        std::fflush(stderr);
+        return 1;
+    case InstanceLockResult::Acquired:
+        break;
+    }
+
+    open_log_file(tarnel_data_path(QStringLiteral("log.txt")));
+    init_platform_types();
+
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setApplicationName(application_name_for(g_desktopType));
+        quit_event_loop_on_sigterm();
+
+        Settings::init_const_data_member();
+        Settings::load_all_setting_data_from_file();
+
+        auto *mainProgram = new MainProgram(nullptr);
+        result = app.exec();
+        delete mainProgram;
+    }
+    close_log_file();
+    return result;
+}

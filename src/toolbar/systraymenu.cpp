@@ -1,0 +1,3 @@
+#include "toolbar/systraymenu.h"
+
+bool SysTrayMenu::s_externImFlg = true;
