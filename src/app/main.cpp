@@ -5,6 +5,7 @@
 #include "app/mainprogram.h"
 #include "app/process.h"
 #include "common/datadir.h"
+#include "resources/resources.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setApplicationName(application_name_for(g_desktopType));
         quit_event_loop_on_sigterm();
+        tarnel_init_resources();
 
         Settings::init_const_data_member();
         Settings::load_all_setting_data_from_file();

@@ -1,5 +1,7 @@
 #include "testenv.h"
 
+#include "resources/resources.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,3 +82,8 @@ bool wait_until(const std::function<bool()> &pred, int timeoutMs)
 }
 
 } // namespace testenv
+
+// Every test program sees the compiled-in style sheets and pictures, as the
+// panel does.
+static void register_resources() { tarnel_init_resources(); }
+Q_COREAPP_STARTUP_FUNCTION(register_resources)

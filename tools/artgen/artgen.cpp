@@ -1,0 +1,113 @@
+#include "artgen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainterPath>
+#include <QTextStream>
+#include <cstdio>
+
+ArtSink::ArtSink(const QString &outRoot) : m_root(outRoot) {}
+
+bool ArtSink::save_png(const QImage &image, const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool ArtSink::save_resource(const QImage &image, const QString &relPath)
+{
+    if (!save_png(image, m_root + QStringLiteral("/resources/") + relPath))
+        return false;
+    m_resources << relPath;
+    return true;
+}
+
+bool ArtSink::save_skeleton(const QImage &image, const QString &relPath)
+{
+    return save_png(image, m_root + QStringLiteral("/skel/") + relPath);
+}
+
+bool ArtSink::save_skeleton_text(const QByteArray &text, const QString &relPath)
+{
+    const QString path = m_root + QStringLiteral("/skel/") + relPath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool ArtSink::write_qrc() const
+{
+    QFile f(m_root + QStringLiteral("/resources/images.qrc"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&f);
+    out << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    QStringList sorted = m_resources;
+    sorted.sort();
+    sorted.removeDuplicates();
+    for (const QString &r : sorted)
+        out << "    <file>" << r << "</file>\n";
+    out << "</qresource>\n</RCC>\n";
+    return true;
+}
+
+static QList<QPair<QString, ArtFunction>> &registry()
+{
+    static QList<QPair<QString, ArtFunction>> areas;
+    return areas;
+}
+
+ArtRegistrar::ArtRegistrar(const char *area, ArtFunction draw)
+{
+    registry().append(qMakePair(QString::fromLatin1(area), std::move(draw)));
+}
+
+const QList<QPair<QString, ArtFunction>> &art_areas() { return registry(); }
+
+QImage new_canvas(int w, int h, const QColor &fill)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(fill);
+    return img;
+}
+
+void draw_rounded_panel(QPainter &p, const QRectF &r, qreal radius, const QColor &fill,
+                        const QColor &border, qreal borderWidth)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal inset = borderWidth / 2.0;
+    path.addRoundedRect(r.adjusted(inset, inset, -inset, -inset), radius, radius);
+    p.fillPath(path, fill);
+    if (borderWidth > 0) {
+        p.setPen(QPen(border, borderWidth));
+        p.drawPath(path);
+    }
+    p.restore();
+}
+
+void draw_centered_text(QPainter &p, const QRectF &r, const QString &text, const QColor &color,
+                        int pixelSize, bool bold)
+{
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(r, Qt::AlignCenter, text);
+    p.restore();
+}

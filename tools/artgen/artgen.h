@@ -1,0 +1,52 @@
+// A tiny framework for the artwork generator: every art_<area>.cpp registers
+// a drawing function that saves its pictures through an ArtSink.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ArtSink
+{
+public:
+    explicit ArtSink(const QString &outRoot);
+
+    // A picture compiled into the program: relPath like "image/setting/close0.png"
+    // becomes the resource ":/image/setting/close0.png".
+    bool save_resource(const QImage &image, const QString &relPath);
+    // A file of the user-data skeleton: relPath like "skin/default/skin.ini"
+    // lands under <out>/skel/ and is installed into ~/.local/tarnel.
+    bool save_skeleton(const QImage &image, const QString &relPath);
+    bool save_skeleton_text(const QByteArray &text, const QString &relPath);
+
+    // Writes <out>/resources/images.qrc listing every saved resource.
+    bool write_qrc() const;
+    bool failed() const { return m_failed; }
+
+private:
+    bool save_png(const QImage &image, const QString &path);
+
+    QString m_root;
+    QStringList m_resources;
+    bool m_failed = false;
+};
+
+using ArtFunction = std::function<void(ArtSink &)>;
+
+struct ArtRegistrar
+{
+    ArtRegistrar(const char *area, ArtFunction draw);
+};
+
+// Every registered area, in registration order.
+const QList<QPair<QString, ArtFunction>> &art_areas();
+
+// Shared drawing helpers.
+QImage new_canvas(int w, int h, const QColor &fill = Qt::transparent);
+void draw_rounded_panel(QPainter &p, const QRectF &r, qreal radius, const QColor &fill,
+                        const QColor &border, qreal borderWidth = 1.0);
+void draw_centered_text(QPainter &p, const QRectF &r, const QString &text, const QColor &color,
+                        int pixelSize, bool bold = false);
