@@ -1,0 +1,27 @@
+// The least a panel-like program does: a Widgets application that claims a
+// name on the session bus, exports an object and waits for a quit call.
+#include <QApplication>
+#include <QDBusConnection>
+#include <QObject>
+
+class Baseline : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.tarnel.bench.baseline")
+public slots:
+    void quit() { QCoreApplication::quit(); }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    Baseline baseline;
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "baseline");
+    bus.registerObject("/", &baseline, QDBusConnection::ExportAllSlots);
+    if (!bus.registerService("com.tarnel.bench.baseline"))
+        return 1;
+    return app.exec();
+}
+
+#include "baseline_panel.moc"

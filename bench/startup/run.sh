@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds and runs the start-up benchmark on a private display and bus.
+#   bench/startup/run.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+./scripts/build.sh >/dev/null
+exec tests/support/isolate.sh "${TARNEL_BUILD_DIR:-build}/bin/bench_startup" "${1:-15}"
