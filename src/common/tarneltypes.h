@@ -51,6 +51,13 @@ enum VirtualKeyboardMode
     VK_CUSTOM_MARK = 15
 };
 
+// Layout of the candidate window: one row of candidates or one column.
+enum CandiWinDispMode
+{
+    CANDIWIN_HORIZONTAL = 0,
+    CANDIWIN_VERTICAL = 1
+};
+
 enum TextEditMode
 {
     EDIT_USER_WORD = 0,
@@ -66,3 +73,4 @@ Q_DECLARE_METATYPE(CharWidthMode)
 Q_DECLARE_METATYPE(MarkMode)
 Q_DECLARE_METATYPE(VirtualKeyboardMode)
 Q_DECLARE_METATYPE(TextEditMode)
+Q_DECLARE_METATYPE(CandiWinDispMode)
