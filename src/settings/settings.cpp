@@ -1,0 +1,404 @@
+// The store's data, its getters and setters and the whole-store operations.
+#include "settings/settings.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+
+Settings g_settings;
+
+SettingCommon Settings::s_common, Settings::s_commonBuf;
+SettingAdvance Settings::s_advance, Settings::s_advanceBuf;
+SettingOthers Settings::s_others, Settings::s_othersBuf;
+SettingUi Settings::s_ui, Settings::s_uiBuf;
+SettingCandidateWinUi Settings::s_candidateWinUi, Settings::s_candidateWinUiBuf;
+SettingCandidateWinOption Settings::s_candidateWinOption, Settings::s_candidateWinOptionBuf;
+SettingShortcutKey Settings::s_shortcutKey, Settings::s_shortcutKeyBuf;
+SettingCustomKey Settings::s_customKey[SYMBOL_KEY_COUNT];
+SettingCustomKey Settings::s_customKeyBuf[SYMBOL_KEY_COUNT];
+bool Settings::s_miscSetting = false;
+QString Settings::s_curUsedLexicon;
+QStringList Settings::s_lexiconList;
+QStringList Settings::s_skinList;
+bool Settings::s_isShowAllGroup = false;
+bool Settings::s_isShowAllGroupBuf = false;
+bool Settings::s_settingDataIsChanged = false;
+bool Settings::s_needNotifyFcitx = false;
+
+namespace {
+// The backup worker reads the current lexicon name from its own thread while
+// the main thread may be switching lexicons; a QString is not safe to read
+// while another thread assigns it, so the name has a lock of its own.
+QMutex &lexicon_name_mutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+} // namespace
+
+Settings::Settings(QObject *parent) : QObject(parent) {}
+
+void Settings::mark_changed()
+{
+    s_settingDataIsChanged = true;
+}
+
+void Settings::mark_notify()
+{
+    s_settingDataIsChanged = true;
+    s_needNotifyFcitx = true;
+}
+
+// Getter/setter pairs that differ only in field and mark.
+#define SETTINGS_FLAG(getter, setter, group, field, mark)                                          \
+    bool Settings::getter()                                                                        \
+    {                                                                                              \
+        return group##Buf.field;                                                                   \
+    }                                                                                              \
+    void Settings::setter(bool flg)                                                                \
+    {                                                                                              \
+        group##Buf.field = flg;                                                                    \
+        mark();                                                                                    \
+    }
+
+#define SETTINGS_VALUE(type, argtype, getter, setter, group, field, mark)                          \
+    type Settings::getter()                                                                        \
+    {                                                                                              \
+        return group##Buf.field;                                                                   \
+    }                                                                                              \
+    void Settings::setter(argtype value)                                                           \
+    {                                                                                              \
+        group##Buf.field = value;                                                                  \
+        mark();                                                                                    \
+    }
+
+SETTINGS_FLAG(get_codeRemind_flg, set_codeRemind_flg, s_common, codeRemind, mark_notify)
+SETTINGS_FLAG(get_spaceFullWhenCharHalf_flg, set_spaceFullWhenCharHalf_flg, s_common,
+              spaceFullWhenCharHalf, mark_notify)
+SETTINGS_FLAG(get_wordThink_flg, set_wordThink_flg, s_common, wordThink, mark_notify)
+SETTINGS_FLAG(get_smartMark_flg, set_smartMark_flg, s_common, smartMark, mark_notify)
+SETTINGS_FLAG(get_remindExistWord_flg, set_remindExistWord_flg, s_common, remindExistWord,
+              mark_notify)
+SETTINGS_FLAG(get_alertWhenEmptyCode_flg, set_alertWhenEmptyCode_flg, s_common, alertWhenEmptyCode,
+              mark_notify)
+SETTINGS_FLAG(get_useAudioFile_flg, set_useAudioFile_flg, s_common, useAudioFile, mark_changed)
+SETTINGS_FLAG(get_autoAdjustFreq_flg, set_autoAdjustFreq_flg, s_common, autoAdjustFreq, mark_notify)
+
+SETTINGS_FLAG(get_shiftCommitChar_flg, set_shiftCommitChar_flg, s_advance, shiftCommitChar,
+              mark_notify)
+SETTINGS_FLAG(get_inputStatistic_flg, set_inputStatistic_flg, s_advance, inputStatistic,
+              mark_notify)
+SETTINGS_FLAG(get_typeEffect_flg, set_typeEffect_flg, s_advance, typeEffect, mark_notify)
+SETTINGS_FLAG(get_recodetCalib_flg, set_recodeCalib_flg, s_advance, recodeCalib, mark_notify)
+SETTINGS_VALUE(AutoWordGroupOpt, AutoWordGroupOpt, get_autoWordGroupOpt_flg,
+               set_autoWordGroupOpt_flg, s_advance, autoWordGroupOpt, mark_notify)
+
+QString Settings::get_autoToEn_str()
+{
+    return s_othersBuf.autoToEnStr;
+}
+void Settings::set_autoToEn_str(const QString &str)
+{
+    s_othersBuf.autoToEnStr = str.trimmed();
+    mark_notify();
+}
+QString Settings::get_autoToHalf_mark()
+{
+    return s_othersBuf.autoToHalfMark;
+}
+void Settings::set_autoToHalf_mark(const QString &mark)
+{
+    s_othersBuf.autoToHalfMark = mark.trimmed();
+    mark_notify();
+}
+SETTINGS_FLAG(get_autoToHalfMark_flg, set_autoToHalfMark_flg, s_others, autoToHalfMarkFlg,
+              mark_notify)
+
+SETTINGS_VALUE(QString, const QString &, get_cur_skin_id, set_cur_skin_id, s_ui, curSkinId,
+               mark_changed)
+SETTINGS_FLAG(get_toolbar_auto_locate_flg, set_toolbar_auto_locate_flg, s_ui, toolbarAutoLocate,
+              mark_changed)
+SETTINGS_FLAG(get_toolbar_auto_expand_flg, set_toolbar_auto_expand_flg, s_ui, toolbarAutoExpand,
+              mark_changed)
+SETTINGS_FLAG(get_ui_audio_effect_flg, set_ui_audio_effect_flg, s_ui, uiAudioEffect, mark_changed)
+SETTINGS_FLAG(get_show_realtime_help_flg, set_show_realtime_help_flg, s_ui, showRealtimeHelp,
+              mark_changed)
+SETTINGS_FLAG(get_hide_toolbar_flg, set_hide_toolbar_flg, s_ui, hideToolbar, mark_changed)
+SETTINGS_VALUE(int, int, get_toolbar_transparency, set_toolbar_transparency, s_ui,
+               toolbarTransparency, mark_changed)
+
+SETTINGS_VALUE(CandiWinDispMode, CandiWinDispMode, get_candidate_win_disp_mode,
+               set_candidate_win_disp_mode, s_candidateWinUi, candiWinDispMode, mark_changed)
+SETTINGS_VALUE(char, char, get_separate_char, set_separate_char, s_candidateWinUi, separateChar,
+               mark_changed)
+SETTINGS_FLAG(get_use_gradient_color_flg, set_use_gradient_color_flg, s_candidateWinUi,
+              useGradientColor, mark_changed)
+SETTINGS_FLAG(get_use_bg_image_flg, set_use_bg_image_flg, s_candidateWinUi, useBgImage,
+              mark_changed)
+SETTINGS_FLAG(get_bg_image_tiled_flg, set_bg_image_tiled_flg, s_candidateWinUi, enableTiled,
+              mark_changed)
+SETTINGS_VALUE(int, int, get_radius, set_radius, s_candidateWinUi, radius, mark_changed)
+SETTINGS_VALUE(int, int, get_candi_win_transparency, set_candi_win_transparency, s_candidateWinUi,
+               transparency, mark_changed)
+SETTINGS_VALUE(int, int, get_candidate_word_count, set_candidate_word_count, s_candidateWinUi,
+               candiWordCount, mark_notify)
+SETTINGS_VALUE(int, int, get_candi_char_count, set_candi_char_count, s_candidateWinUi,
+               candiCharCount, mark_changed)
+SETTINGS_VALUE(QFont, const QFont &, get_candidate_text_font, set_candidate_text_font,
+               s_candidateWinUi, candiTextFont, mark_changed)
+SETTINGS_VALUE(QColor, const QColor &, get_bg_color, set_bg_color, s_candidateWinUi, bgColor,
+               mark_changed)
+SETTINGS_VALUE(QColor, const QColor &, get_gradient_color0, set_gradient_color0, s_candidateWinUi,
+               gradientColor0, mark_changed)
+SETTINGS_VALUE(QColor, const QColor &, get_gradient_color1, set_gradient_color1, s_candidateWinUi,
+               gradientColor1, mark_changed)
+SETTINGS_VALUE(QColor, const QColor &, get_border_color, set_border_color, s_candidateWinUi,
+               borderColor, mark_changed)
+SETTINGS_VALUE(QString, const QString &, get_bg_image, set_bg_image, s_candidateWinUi, bgImage,
+               mark_changed)
+SETTINGS_VALUE(QColor, const QColor &, get_candidate_word_text_color, set_candidate_word_text_color,
+               s_candidateWinUi, candiWordTextColor, mark_changed)
+SETTINGS_VALUE(QColor, const QColor &, get_candidate_prompt_text_color,
+               set_candidate_prompt_text_color, s_candidateWinUi, candiPromptTextColor,
+               mark_changed)
+
+QString Settings::get_second_recode_key_name()
+{
+    return s_candidateWinOptionBuf.secondRecodeKey;
+}
+QString Settings::get_third_recode_key_name()
+{
+    return s_candidateWinOptionBuf.thirdRecodeKey;
+}
+QString Settings::get_prev_page_key_name()
+{
+    return s_candidateWinOptionBuf.prevPageKey;
+}
+QString Settings::get_next_page_key_name()
+{
+    return s_candidateWinOptionBuf.nextPageKey;
+}
+SETTINGS_FLAG(get_cursor_follow_flg, set_candiWin_follow_flg, s_candidateWinOption, cursorFollow,
+              mark_changed)
+SETTINGS_FLAG(get_hide_candiWin_flg, set_hide_candiWin_flg, s_candidateWinOption, hideCandiWin,
+              mark_changed)
+SETTINGS_FLAG(get_show_op_remind_info_flg, set_show_op_remind_info_flg, s_candidateWinOption,
+              showOpRemindInfo, mark_changed)
+SETTINGS_FLAG(get_shift_select_recode_flg, set_shift_select_recode_flg, s_candidateWinOption,
+              shiftSelectRecode, mark_notify)
+
+#undef SETTINGS_FLAG
+#undef SETTINGS_VALUE
+
+// ---- custom symbol keys ------------------------------------------------------
+
+static bool valid_symbol_key(SymbolKeyIdx idx)
+{
+    return idx >= 0 && idx < SYMBOL_KEY_COUNT;
+}
+
+CustomKeyValue Settings::get_custom_key_info(SymbolKeyIdx idx)
+{
+    return valid_symbol_key(idx) ? s_customKeyBuf[idx] : CustomKeyValue();
+}
+
+CustomKeyValue Settings::get_custom_key_info_(SymbolKeyIdx idx)
+{
+    return valid_symbol_key(idx) ? s_customKey[idx] : CustomKeyValue();
+}
+
+void Settings::set_custom_key_info(SymbolKeyIdx idx, const CustomKeyValue &value)
+{
+    if (!valid_symbol_key(idx)) {
+        qWarning() << "custom key index" << int(idx) << "is invalid!";
+        return;
+    }
+    s_customKeyBuf[idx] = value;
+    mark_notify();
+}
+
+QString Settings::get_custom_char_value()
+{
+    QString out;
+    for (const SettingCustomKey &key : s_customKey)
+        out += key.charNormal + QLatin1Char(' ') + key.charShift + QLatin1Char(' ');
+    return out;
+}
+
+QString Settings::get_custom_mark_value()
+{
+    QString out;
+    for (const SettingCustomKey &key : s_customKey)
+        out += key.markNormal + QLatin1Char(' ') + key.markShift + QLatin1Char(' ');
+    return out;
+}
+
+// Piece 2k and 2k+1 belong to key k; a key is assigned only while both of
+// its pieces exist, so a short list leaves the later keys as they were.
+static void parse_value_list(const QString &value, QString SettingCustomKey::*first,
+                             QString SettingCustomKey::*second, SettingCustomKey *keys)
+{
+    const QStringList pieces = value.split(QLatin1Char(' '));
+    for (int k = 0; k < SYMBOL_KEY_COUNT && 2 * k + 1 < pieces.size(); ++k) {
+        keys[k].*first = pieces.at(2 * k);
+        keys[k].*second = pieces.at(2 * k + 1);
+    }
+}
+
+void Settings::set_custom_char_value(const QString &value)
+{
+    parse_value_list(value, &SettingCustomKey::charNormal, &SettingCustomKey::charShift,
+                     s_customKey);
+}
+
+void Settings::set_custom_mark_value(const QString &value)
+{
+    parse_value_list(value, &SettingCustomKey::markNormal, &SettingCustomKey::markShift,
+                     s_customKey);
+}
+
+// ---- lexicons, skins, page mode --------------------------------------------
+
+QString Settings::get_cur_used_lexicon()
+{
+    QMutexLocker lock(&lexicon_name_mutex());
+    return s_curUsedLexicon;
+}
+
+QStringList Settings::get_exist_lexicon()
+{
+    return s_lexiconList;
+}
+
+void Settings::save_exist_lexicon(const QStringList &list)
+{
+    s_lexiconList = list;
+}
+
+QStringList Settings::get_exist_skin()
+{
+    return s_skinList;
+}
+
+void Settings::save_exist_skin(const QStringList &list)
+{
+    s_skinList = list;
+}
+
+void Settings::switch_group_mode()
+{
+    s_isShowAllGroupBuf = !s_isShowAllGroupBuf;
+}
+
+bool Settings::is_show_all_group()
+{
+    return s_isShowAllGroupBuf;
+}
+
+// ---- whole store -----------------------------------------------------------
+
+void Settings::copy_all_buffer_to_setting_data()
+{
+    s_common = s_commonBuf;
+    s_advance = s_advanceBuf;
+    s_others = s_othersBuf;
+    s_ui = s_uiBuf;
+    s_candidateWinUi = s_candidateWinUiBuf;
+    s_candidateWinOption = s_candidateWinOptionBuf;
+    s_shortcutKey = s_shortcutKeyBuf;
+    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
+        s_customKey[i] = s_customKeyBuf[i];
+    s_isShowAllGroup = s_isShowAllGroupBuf;
+}
+
+void Settings::copy_all_setting_data_to_buffer()
+{
+    s_commonBuf = s_common;
+    s_advanceBuf = s_advance;
+    s_othersBuf = s_others;
+    s_uiBuf = s_ui;
+    s_candidateWinUiBuf = s_candidateWinUi;
+    s_candidateWinOptionBuf = s_candidateWinOption;
+    s_shortcutKeyBuf = s_shortcutKey;
+    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
+        s_customKeyBuf[i] = s_customKey[i];
+    s_isShowAllGroupBuf = s_isShowAllGroup;
+    s_settingDataIsChanged = false;
+    s_needNotifyFcitx = false;
+}
+
+void Settings::restore_default_groups()
+{
+    s_commonBuf.codeRemind = true;
+    s_commonBuf.spaceFullWhenCharHalf = false;
+    s_commonBuf.wordThink = false;
+    s_commonBuf.smartMark = true;
+    s_commonBuf.remindExistWord = false;
+    s_commonBuf.alertWhenEmptyCode = true;
+    s_commonBuf.useAudioFile = true;
+    s_commonBuf.autoAdjustFreq = false;
+
+    s_advanceBuf.shiftCommitChar = true;
+    s_advanceBuf.inputStatistic = false;
+    s_advanceBuf.typeEffect = false;
+    s_advanceBuf.recodeCalib = false;
+    s_advanceBuf.autoWordGroupOpt = AWG_VANISH_ON_CLOSE;
+
+    s_othersBuf.autoToEnStr = QStringLiteral("www. ftp: http mail. bbs.");
+    s_othersBuf.autoToHalfMark = QStringLiteral(".");
+    s_othersBuf.autoToHalfMarkFlg = false;
+
+    s_uiBuf.curSkinId = QStringLiteral("default");
+    s_uiBuf.toolbarAutoLocate = false;
+    s_uiBuf.toolbarAutoExpand = false;
+    s_uiBuf.uiAudioEffect = false;
+    s_uiBuf.showRealtimeHelp = true;
+    s_uiBuf.hideToolbar = false;
+    s_uiBuf.toolbarTransparency = 0;
+
+    SettingCandidateWinUi &cw = s_candidateWinUiBuf;
+    cw.candiWinDispMode = CANDIWIN_HORIZONTAL;
+    cw.separateChar = '.';
+    cw.useGradientColor = false;
+    cw.useBgImage = false;
+    cw.enableTiled = false;
+    cw.radius = 5;
+    cw.transparency = 0;
+    cw.candiWordCount = 5;
+    cw.candiCharCount = 9;
+    cw.candiTextFont = QFont(QStringLiteral("Ubuntu"));
+    cw.candiTextFont.setPointSize(14);
+    cw.bgColor = QColor(0xff, 0xff, 0xff);
+    cw.gradientColor0 = QColor(0xff, 0xff, 0xff);
+    cw.gradientColor1 = QColor(0xff, 0xff, 0xff);
+    cw.borderColor = QColor(0xa4, 0xc1, 0xe2);
+    cw.bgImage.clear();
+    cw.candiWordTextColor = QColor(0x5f, 0x5b, 0x52);
+    cw.candiPromptTextColor = QColor(0x5f, 0x5b, 0x52);
+
+    SettingCandidateWinOption &co = s_candidateWinOptionBuf;
+    co.recodeSelectKey = RCODE_SEMICOLON_QUOTE;
+    co.secondRecodeKey = QStringLiteral("KEY_SEMICOLON");
+    co.thirdRecodeKey = QStringLiteral("KEY_QUOTE");
+    co.candiPageKey = PAGE_DASH_EQUAL;
+    co.prevPageKey = QStringLiteral("KEY_DASH");
+    co.nextPageKey = QStringLiteral("KEY_EQUAL");
+    co.cursorFollow = true;
+    co.hideCandiWin = false;
+    co.showOpRemindInfo = true;
+    co.shiftSelectRecode = false;
+}
+
+void Settings::slot_restore_default_all_config()
+{
+    restore_default_groups();
+    s_isShowAllGroupBuf = false;
+    restore_default_shortcutkey();
+    restore_default_customkey();
+    s_miscSetting = true;
+    {
+        QMutexLocker lock(&lexicon_name_mutex());
+        s_curUsedLexicon = QStringLiteral("default");
+    }
+    mark_notify();
+}

@@ -1,0 +1,423 @@
+// The shortcut vocabularies: display and stored names, the conversions from
+// stored names, the shortcut accessors and the default keys and symbols.
+#include "settings/settings.h"
+
+#include <QDebug>
+
+QMap<SingleShortcutKey, QString> Settings::s_singleShortcutKeyName;
+QMap<SingleShortcutKey, QString> Settings::s_singleShortcutKeyName_1;
+QMap<CombineShortcutKey, QString> Settings::s_combineShortcutKeyName;
+QMap<CombineShortcutKey, QString> Settings::s_combineShortcutKeyName_1;
+QMap<CnEnSwitchShortcutKey, QString> Settings::s_cnEnSwitchShortcutKeyName;
+
+void Settings::init_const_data_member()
+{
+    static const char *const singleDisplay[SINGLE_SHORTCUT_KEY_COUNT] = {
+        "禁止",        "分号( ; )", "引号( ' )", "逗号( , )",  "句号( . )",
+        "反引号( ` )", "左中( [ )", "右中( ] )", "反斜( \\ )", "除号( / )",
+        "u",           "i",         "v",         "z"};
+    static const char *const singleStored[SINGLE_SHORTCUT_KEY_COUNT] = {
+        "0", "59", "39", "44", "46", "96", "91", "93", "92", "47", "117", "105", "118", "122"};
+    s_singleShortcutKeyName.clear();
+    s_singleShortcutKeyName_1.clear();
+    for (int i = 0; i < SINGLE_SHORTCUT_KEY_COUNT; ++i) {
+        s_singleShortcutKeyName.insert(SingleShortcutKey(i), QString::fromUtf8(singleDisplay[i]));
+        s_singleShortcutKeyName_1.insert(SingleShortcutKey(i), QString::fromUtf8(singleStored[i]));
+    }
+
+    static const char *const combineFixed[][2] = {
+        {"禁止", "KEY_NONE"},
+        {"Insert", "KEY_INSERT"},
+        {"Del", "KEY_DEL"},
+        {"Esc", "KEY_ESC"},
+        {"Backspace", "KEY_BACKSPACE"},
+        {"Home", "KEY_HOME"},
+        {"End", "KEY_END"},
+        {"←", "KEY_LEFT"},
+        {"→", "KEY_RIGHT"},
+        {"↑", "KEY_UP"},
+        {"↓", "KEY_DOWN"},
+        {"引号( ' )", "KEY_QUOTE"},
+        {"分号( ; )", "KEY_SEMICOLON"},
+        {"反斜杠( \\ )", "KEY_BACK_SLASH"},
+        {"左中( [ )", "KEY_LEFT_BRACKETS"},
+        {"右中( ] )", "KEY_RIGHT_BRACKETS"},
+        {"逗号( , )", "KEY_COMMA"},
+        {"句号( . )", "KEY_PERIOD"},
+        {"除号( / )", "KEY_SLASH"},
+        {"反引号( ` )", "KEY_BACK_QUOTE"},
+        {"=", "KEY_EQUAL"},
+        {"-", "KEY_DASH"},
+    };
+    s_combineShortcutKeyName.clear();
+    s_combineShortcutKeyName_1.clear();
+    int value = 0;
+    for (const auto &entry : combineFixed) {
+        s_combineShortcutKeyName.insert(CombineShortcutKey(value), QString::fromUtf8(entry[0]));
+        s_combineShortcutKeyName_1.insert(CombineShortcutKey(value), QString::fromUtf8(entry[1]));
+        ++value;
+    }
+    for (int f = 1; f <= 12; ++f, ++value) {
+        s_combineShortcutKeyName.insert(CombineShortcutKey(value), QStringLiteral("F%1").arg(f));
+        s_combineShortcutKeyName_1.insert(CombineShortcutKey(value),
+                                          QStringLiteral("KEY_F%1").arg(f));
+    }
+    for (char c = 'a'; c <= 'z'; ++c, ++value) {
+        s_combineShortcutKeyName.insert(CombineShortcutKey(value), QString(QLatin1Char(c)));
+        s_combineShortcutKeyName_1.insert(CombineShortcutKey(value),
+                                          QStringLiteral("KEY_") + QChar(QLatin1Char(c)).toUpper());
+    }
+
+    static const char *const switchStored[CN_EN_SWITCH_KEY_COUNT] = {
+        "KEY_NONE",      "KEY_LEFT_SHIFT", "KEY_RIGHT_SHIFT", "KEY_SHIFT",
+        "KEY_LEFT_CTRL", "KEY_RIGHT_CTRL", "KEY_CTRL"};
+    s_cnEnSwitchShortcutKeyName.clear();
+    for (int i = 0; i < CN_EN_SWITCH_KEY_COUNT; ++i)
+        s_cnEnSwitchShortcutKeyName.insert(CnEnSwitchShortcutKey(i),
+                                           QString::fromLatin1(switchStored[i]));
+
+    // Signals between the keyboards, the settings window and the custom-key
+    // dialog carry these by value, also across queued connections.
+    qRegisterMetaType<CustomKeyValue>("CustomKeyValue");
+    qRegisterMetaType<SymbolKeyIdx>("SymbolKeyIdx");
+    qRegisterMetaType<AutoWordGroupOpt>("AutoWordGroupOpt");
+}
+
+QString Settings::get_singleShortcutKey_name(SingleShortcutKey key)
+{
+    return s_singleShortcutKeyName.value(key);
+}
+
+QString Settings::get_singleShortcutKey_name_1(SingleShortcutKey key)
+{
+    return s_singleShortcutKeyName_1.value(key);
+}
+
+QString Settings::get_combineShortcutKey_name(CombineShortcutKey key)
+{
+    return s_combineShortcutKeyName.value(key);
+}
+
+QString Settings::get_combineShortcutKey_name_1(CombineShortcutKey key)
+{
+    return s_combineShortcutKeyName_1.value(key);
+}
+
+QString Settings::get_cnEnSwitchShortcutKey_name_1(CnEnSwitchShortcutKey key)
+{
+    return s_cnEnSwitchShortcutKeyName.value(key);
+}
+
+QStringList Settings::get_cnEnSwitchShortcutKey_display_names()
+{
+    return {QStringLiteral("禁用"),  QStringLiteral("左Shift"), QStringLiteral("右Shift"),
+            QStringLiteral("Shift"), QStringLiteral("左Ctrl"),  QStringLiteral("右Ctrl"),
+            QStringLiteral("Ctrl")};
+}
+
+QStringList Settings::get_recodeSelectShortcutKey_display_names()
+{
+    return {QStringLiteral("无"), QStringLiteral("分号，单引号"), QStringLiteral("逗号，句号"),
+            QStringLiteral("左Ctrl，右Ctrl"), QStringLiteral("左Shift，右Shift")};
+}
+
+QStringList Settings::get_candiPageShortcutKey_display_names()
+{
+    return {QStringLiteral("减号，等号"), QStringLiteral("逗号，句号"),
+            QStringLiteral("上箭头，下箭头"), QStringLiteral("PageUp，PageDown")};
+}
+
+QStringList Settings::get_customShortcutFunction_display_names()
+{
+    return {QStringLiteral("反查编码"),     QStringLiteral("在线加词"),
+            QStringLiteral("在线删词"),     QStringLiteral("切换软键盘"),
+            QStringLiteral("切换字符集"),   QStringLiteral("切换输入模式"),
+            QStringLiteral("切换简入繁出"), QStringLiteral("显/隐状态栏"),
+            QStringLiteral("显/隐候选窗"),  QStringLiteral("切换词库"),
+            QStringLiteral("切换皮肤"),     QStringLiteral("快删上屏项"),
+            QStringLiteral("标点自动配对")};
+}
+
+QString Settings::get_customShortcutFunction_key(CustomShortcutFunction func)
+{
+    static const char *const keys[CUSTOM_SHORTCUT_FUNCTION_COUNT] = {
+        "backFindCode",     "onlineAddWord",   "onlineDelWord",  "switchVKb",
+        "switchCharSet",    "switchInputMode", "switchChttrans", "showHideToolbar",
+        "showHideCandiWin", "switchLexicon",   "switchSkin",     "quickDelScreenItem",
+        "markAutoPair"};
+    if (func < 0 || func >= CUSTOM_SHORTCUT_FUNCTION_COUNT)
+        return QString();
+    return QString::fromLatin1(keys[func]);
+}
+
+SingleShortcutKey Settings::convert_name_to_singleShortcutKey(const QString &name)
+{
+    const QString first = name.split(QLatin1Char('+')).first();
+    for (int i = 0; i < SINGLE_SHORTCUT_KEY_COUNT; ++i) {
+        if (s_singleShortcutKeyName_1.value(SingleShortcutKey(i)) == first)
+            return SingleShortcutKey(i);
+    }
+    return SKEY_NONE;
+}
+
+CombineShortcutKey Settings::convert_name_to_combineShortcutKey(const QString &name)
+{
+    const QStringList pieces = name.split(QLatin1Char('+'));
+    if (pieces.size() < 2)
+        return KEY_NONE;
+    for (int i = 0; i < COMBINE_SHORTCUT_KEY_COUNT; ++i) {
+        if (s_combineShortcutKeyName_1.value(CombineShortcutKey(i)) == pieces.at(1))
+            return CombineShortcutKey(i);
+    }
+    return KEY_NONE;
+}
+
+CnEnSwitchShortcutKey Settings::convert_name_to_cnEnSwitchShortcutKey(const QString &name)
+{
+    for (int i = 0; i < CN_EN_SWITCH_KEY_COUNT; ++i) {
+        if (s_cnEnSwitchShortcutKeyName.value(CnEnSwitchShortcutKey(i)) == name)
+            return CnEnSwitchShortcutKey(i);
+    }
+    return KEY_SWITCH_NONE;
+}
+
+CombineShortcutKey *Settings::shortcut_field(SettingShortcutKey &group, CustomShortcutFunction func)
+{
+    switch (func) {
+    case CSF_BACK_FIND_CODE:
+        return &group.backFindCode;
+    case CSF_ONLINE_ADD_WORD:
+        return &group.onlineAddWord;
+    case CSF_ONLINE_DEL_WORD:
+        return &group.onlineDelWord;
+    case CSF_SWITCH_VKB:
+        return &group.switchVKb;
+    case CSF_SWITCH_CHAR_SET:
+        return &group.switchCharSet;
+    case CSF_SWITCH_INPUT_MODE:
+        return &group.switchInputMode;
+    case CSF_SWITCH_CHTTRANS:
+        return &group.switchChttrans;
+    case CSF_SHOW_HIDE_TOOLBAR:
+        return &group.showHideToolbar;
+    case CSF_SHOW_HIDE_CANDI_WIN:
+        return &group.showHideCandiWin;
+    case CSF_SWITCH_LEXICON:
+        return &group.switchLexicon;
+    case CSF_SWITCH_SKIN:
+        return &group.switchSkin;
+    case CSF_QUICK_DEL_SCREEN_ITEM:
+        return &group.quickDelScreenItem;
+    case CSF_MARK_AUTO_PAIR:
+        return &group.markAutoPair;
+    case CUSTOM_SHORTCUT_FUNCTION_COUNT:
+        break;
+    }
+    return nullptr;
+}
+
+CombineShortcutKey Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction func)
+{
+    const CombineShortcutKey *field = shortcut_field(s_shortcutKeyBuf, func);
+    return field ? *field : KEY_NONE;
+}
+
+void Settings::set_customShortcutFunc_shortcutkey(CustomShortcutFunction func,
+                                                  CombineShortcutKey key)
+{
+    CombineShortcutKey *field = shortcut_field(s_shortcutKeyBuf, func);
+    if (!field) {
+        qWarning() << "shortcut function" << int(func) << "is invalid!";
+        return;
+    }
+    *field = key;
+    mark_notify();
+}
+
+QString Settings::get_customShortcutFunc_shortcutkey_name(CustomShortcutFunction func)
+{
+    const QString name = get_combineShortcutKey_name(get_customShortcutFunc_shortcutkey(func));
+    if (name == QStringLiteral("禁止"))
+        return QStringLiteral("无");
+    return QStringLiteral("Ctrl+") + name;
+}
+
+SingleShortcutKey Settings::get_tmp_english_shortcutkey()
+{
+    return s_shortcutKeyBuf.tempEnglish;
+}
+
+SingleShortcutKey Settings::get_quick_input_shortcutkey()
+{
+    return s_shortcutKeyBuf.shortcutInput;
+}
+
+SingleShortcutKey Settings::get_tmp_pinyin_shortcutkey()
+{
+    return s_shortcutKeyBuf.tempPinyin;
+}
+
+void Settings::set_single_key_by_display_name(SingleShortcutKey SettingShortcutKey::*field,
+                                              const QString &displayName)
+{
+    for (int i = 0; i < SINGLE_SHORTCUT_KEY_COUNT; ++i) {
+        if (s_singleShortcutKeyName.value(SingleShortcutKey(i)) == displayName) {
+            s_shortcutKeyBuf.*field = SingleShortcutKey(i);
+            mark_notify();
+            return;
+        }
+    }
+}
+
+void Settings::set_tmp_english_shortcutkey(const QString &displayName)
+{
+    set_single_key_by_display_name(&SettingShortcutKey::tempEnglish, displayName);
+}
+
+void Settings::set_shortcut_input_shortcutkey(const QString &displayName)
+{
+    set_single_key_by_display_name(&SettingShortcutKey::shortcutInput, displayName);
+}
+
+void Settings::set_tmp_pinyin_shortcutkey(const QString &displayName)
+{
+    set_single_key_by_display_name(&SettingShortcutKey::tempPinyin, displayName);
+}
+
+CnEnSwitchShortcutKey Settings::get_ceSwitchShortcutkey_shortcutkey()
+{
+    return s_shortcutKeyBuf.cnEnSwitch;
+}
+
+void Settings::set_ceSwitchShortcutkey_shortcutkey(CnEnSwitchShortcutKey key)
+{
+    s_shortcutKeyBuf.cnEnSwitch = key;
+    mark_notify();
+}
+
+bool Settings::get_disableFullHalfSwitchShortcutkey_flg()
+{
+    return s_shortcutKeyBuf.disableFullHalfSwitch;
+}
+
+void Settings::set_disableFullHalfSwitchShortcutkey_flg(bool flg)
+{
+    s_shortcutKeyBuf.disableFullHalfSwitch = flg;
+    mark_notify();
+}
+
+bool Settings::get_disableAllCsk_flg()
+{
+    return s_shortcutKeyBuf.disableAllShortcutKey;
+}
+
+void Settings::set_disableAllCsk_flg(bool flg)
+{
+    s_shortcutKeyBuf.disableAllShortcutKey = flg;
+    mark_notify();
+}
+
+RcodeSelectShortcutKey Settings::get_recode_select_key()
+{
+    return s_candidateWinOptionBuf.recodeSelectKey;
+}
+
+void Settings::set_recode_select_key(RcodeSelectShortcutKey key)
+{
+    static const char *const names[RCODE_SELECT_KEY_COUNT][2] = {
+        {"KEY_NONE", "KEY_NONE"},
+        {"KEY_SEMICOLON", "KEY_QUOTE"},
+        {"KEY_COMMA", "KEY_PERIOD"},
+        {"KEY_LEFT_CTRL", "KEY_RIGHT_CTRL"},
+        {"KEY_LEFT_SHIFT", "KEY_RIGHT_SHIFT"}};
+    s_candidateWinOptionBuf.recodeSelectKey = key;
+    if (key >= 0 && key < RCODE_SELECT_KEY_COUNT) {
+        s_candidateWinOptionBuf.secondRecodeKey = QString::fromLatin1(names[key][0]);
+        s_candidateWinOptionBuf.thirdRecodeKey = QString::fromLatin1(names[key][1]);
+    }
+    mark_notify();
+}
+
+CandiPageShortcutKey Settings::get_candi_page_key()
+{
+    return s_candidateWinOptionBuf.candiPageKey;
+}
+
+void Settings::set_candi_page_key(CandiPageShortcutKey key)
+{
+    // "KEY_PAGE_DWON" is the name the engine reads; it must stay spelled so.
+    static const char *const names[CANDI_PAGE_KEY_COUNT][2] = {{"KEY_DASH", "KEY_EQUAL"},
+                                                               {"KEY_COMMA", "KEY_PERIOD"},
+                                                               {"KEY_UP", "KEY_DOWN"},
+                                                               {"KEY_PAGE_UP", "KEY_PAGE_DWON"}};
+    s_candidateWinOptionBuf.candiPageKey = key;
+    if (key >= 0 && key < CANDI_PAGE_KEY_COUNT) {
+        s_candidateWinOptionBuf.prevPageKey = QString::fromLatin1(names[key][0]);
+        s_candidateWinOptionBuf.nextPageKey = QString::fromLatin1(names[key][1]);
+    }
+    mark_notify();
+}
+
+void Settings::restore_default_shortcutkey()
+{
+    SettingShortcutKey &s = s_shortcutKeyBuf;
+    s.backFindCode = KEY_SLASH;
+    s.onlineAddWord = KEY_EQUAL;
+    s.onlineDelWord = KEY_DASH;
+    s.switchVKb = KEY_ESC;
+    s.switchCharSet = KEY_M;
+    s.switchInputMode = KEY_BACK_SLASH;
+    s.switchChttrans = KEY_J;
+    s.showHideToolbar = KEY_LEFT;
+    s.showHideCandiWin = KEY_RIGHT;
+    s.switchLexicon = KEY_QUOTE;
+    s.switchSkin = KEY_NONE;
+    s.quickDelScreenItem = KEY_BACKSPACE;
+    s.markAutoPair = KEY_DEL;
+    s.tempEnglish = SKEY_NONE;
+    s.shortcutInput = SKEY_NONE;
+    s.tempPinyin = SKEY_BACK_QUOTE;
+    s.cnEnSwitch = KEY_SHIFT;
+    s.disableFullHalfSwitch = false;
+    s.disableAllShortcutKey = false;
+    mark_notify();
+}
+
+void Settings::restore_default_customkey()
+{
+    // Code points of the default symbols: soft keyboard, soft keyboard with
+    // Shift, punctuation, punctuation with Shift; 0 is the empty string.
+    static const char32_t table[SYMBOL_KEY_COUNT][4] = {
+        {0x02C9, 0, 0, 0xFF09},      {0xFF0C, 0, 0, 0xFF01}, {0x3001, 0, 0, 0x00B7},
+        {0xFF1B, 0, 0, 0x0023},      {0xFF1A, 0, 0, 0xFFE5}, {0xFF1F, 0, 0, 0x0025},
+        {0xFF01, 0, 0, 0x2026},      {0x2026, 0, 0, 0x2014}, {0x2014, 0, 0, 0x002A},
+        {0x2022, 0, 0, 0xFF08}, // 0-9
+        {0x3014, 0, 0, 0},           {0xFF08, 0, 0, 0},      {0x3010, 0, 0, 0},
+        {0x3008, 0, 0, 0},           {0x201C, 0, 0, 0},      {0x3009, 0, 0, 0},
+        {0x300A, 0, 0, 0},           {0x300B, 0, 0, 0},      {0x2236, 0, 0, 0},
+        {0x300C, 0, 0, 0},           {0x300D, 0, 0, 0},      {0x300E, 0, 0, 0},
+        {0xFF3B, 0, 0, 0},           {0xFF09, 0, 0, 0},      {0xFF02, 0, 0, 0},
+        {0xFF07, 0, 0, 0},           {0x2018, 0, 0, 0},      {0x201D, 0, 0, 0},
+        {0x3015, 0, 0, 0},           {0x3005, 0, 0, 0},      {0x2016, 0, 0, 0},
+        {0x3011, 0, 0, 0},           {0x2019, 0, 0, 0},      {0x3017, 0, 0, 0},
+        {0xFF5E, 0, 0, 0},           {0x3016, 0, 0, 0}, // A-Z
+        {0x3002, 0, 0x0060, 0x007E},                    // `
+        {0x02C7, 0, 0xFF0D, 0x2014},                    // -
+        {0x00A8, 0, 0xFF1D, 0x002B},                    // =
+        {0x0060, 0, 0x005B, 0x007B},                    // [
+        {0x007C, 0, 0x005D, 0x007D},                    // ]
+        {0x0022, 0, 0x3001, 0xFF5C},                    // backslash
+        {0x300F, 0, 0xFF1B, 0xFF1A},                    // ;
+        {0x002E, 0, 0x2019, 0},                         // '
+        {0xFF3D, 0, 0xFF0C, 0},                         // ,
+        {0x4E2D, 0, 0x3002, 0},                         // .
+        {0x56FD, 0, 0x3001, 0xFF1F},                    // /
+    };
+    auto text = [](char32_t cp) { return cp ? QString::fromUcs4(&cp, 1) : QString(); };
+    for (int k = 0; k < SYMBOL_KEY_COUNT; ++k) {
+        s_customKeyBuf[k].charNormal = text(table[k][0]);
+        s_customKeyBuf[k].charShift = text(table[k][1]);
+        s_customKeyBuf[k].markNormal = text(table[k][2]);
+        s_customKeyBuf[k].markShift = text(table[k][3]);
+    }
+}
