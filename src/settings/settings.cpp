@@ -25,7 +25,6 @@ bool Settings::s_isShowAllGroupBuf = false;
 bool Settings::s_settingDataIsChanged = false;
 bool Settings::s_needNotifyFcitx = false;
 
-namespace {
 // The backup worker reads the current lexicon name from its own thread while
 // the main thread may be switching lexicons; a QString is not safe to read
 // while another thread assigns it, so the name has a lock of its own.
@@ -34,7 +33,6 @@ QMutex &lexicon_name_mutex()
     static QMutex mutex;
     return mutex;
 }
-} // namespace
 
 Settings::Settings(QObject *parent) : QObject(parent) {}
 
