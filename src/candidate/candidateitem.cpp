@@ -1,0 +1,130 @@
+#include "candidate/candidateitem.h"
+
+#include "candidate/candidatelogic.h"
+#include "toolbar/systraymenu.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+// Labels and hints are a few characters; these caps only keep absurd input
+// from producing an absurd window.
+constexpr int kMaxLabelUnits = 32;
+constexpr int kMaxHintUnits = 64;
+constexpr int kMaxWordUnits = 256;
+
+QString rgb(const QColor &c)
+{
+    return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+} // namespace
+
+CandidateItem::CandidateItem(int row, int column, QWidget *parent)
+    : QWidget(parent), m_row(row), m_column(column)
+{
+    setObjectName(QStringLiteral("CandidateItem"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *inner = new QHBoxLayout();
+    inner->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
+    inner->setSpacing(0);
+    m_labelWord = new QLabel(this);
+    m_labelWord->setObjectName(QStringLiteral("labelWord"));
+    m_labelPrompt = new QLabel(this);
+    m_labelPrompt->setObjectName(QStringLiteral("labelPrompt"));
+    // Candidate words are plain text: a word such as "<b>" must show as typed.
+    m_labelWord->setTextFormat(Qt::PlainText);
+    m_labelPrompt->setTextFormat(Qt::PlainText);
+    inner->addWidget(m_labelWord);
+    inner->addWidget(m_labelPrompt);
+    inner->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    outer->addLayout(inner);
+}
+
+void CandidateItem::set_word_text_cursor()
+{
+    m_labelWord->setCursor(Qt::PointingHandCursor);
+    m_hoverTimer = new QTimer(this);
+    m_hoverTimer->setSingleShot(true);
+    m_hoverTimer->setInterval(300);
+    m_labelWord->installEventFilter(this);
+    connect(m_hoverTimer, &QTimer::timeout, this, &CandidateItem::slot_cursor_hover_timeout);
+}
+
+void CandidateItem::set_text(const QString &label, const QString &word, const QString &hint)
+{
+    m_word = word;
+    QString shown = word;
+    const int limit = SysTrayMenu::is_extern_im() ? kMaxWordUnits : m_maxCharCount;
+    if (limit > 0) {
+        const int cut = codepoint_pos_to_utf16(word, limit);
+        if (cut < word.size())
+            shown = word.left(cut) + QStringLiteral("...");
+    }
+    m_labelWord->setText(cut_text(label, kMaxLabelUnits) + cut_text(shown, kMaxWordUnits + 3));
+    m_labelPrompt->setText(cut_text(hint, kMaxHintUnits));
+    adjustSize();
+}
+
+void CandidateItem::clear_text()
+{
+    m_word.clear();
+    m_labelWord->clear();
+    m_labelPrompt->clear();
+    adjustSize();
+}
+
+void CandidateItem::set_text_font(const QFont &font)
+{
+    m_labelWord->setFont(font);
+    m_labelPrompt->setFont(font);
+}
+
+void CandidateItem::set_hover_color(const QColor &color)
+{
+    m_hoverColor = color;
+    m_labelWord->setStyleSheet(QStringLiteral("QLabel:hover{color:rgb(%1)}QLabel{color:rgb(%2)}")
+                                   .arg(rgb(m_hoverColor), rgb(m_wordColor)));
+}
+
+void CandidateItem::set_word_text_color(const QColor &color)
+{
+    m_wordColor = color;
+    m_labelWord->setStyleSheet(QStringLiteral("QLabel{color:rgb(%1)}QLabel:hover{color:rgb(%2)}")
+                                   .arg(rgb(m_wordColor), rgb(m_hoverColor)));
+}
+
+void CandidateItem::set_prompt_text_color(const QColor &color)
+{
+    m_labelPrompt->setStyleSheet(QStringLiteral("color:rgb(%1)").arg(rgb(color)));
+}
+
+void CandidateItem::set_disp_max_char_count(int count)
+{
+    m_maxCharCount = count;
+}
+
+void CandidateItem::slot_cursor_hover_timeout()
+{
+    if (m_hovering)
+        emit signal_cursor_hover(m_word);
+}
+
+bool CandidateItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_labelWord && m_hoverTimer) {
+        if (event->type() == QEvent::Enter) {
+            m_hovering = true;
+            m_hoverTimer->start(300);
+        } else if (event->type() == QEvent::Leave) {
+            m_hovering = false;
+            m_hoverTimer->stop();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+// One candidate cell of the candidate window: the label and word, the code
+// hint after it, and a hover timer that asks for the word's explanation when
+// the mouse rests on the word.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+class CandidateItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CandidateItem(int row, int column, QWidget *parent = nullptr);
+
+    // Pointing-hand cursor and hover timer on the word; called once.
+    void set_word_text_cursor();
+
+    void set_text(const QString &label, const QString &word, const QString &hint);
+    void clear_text();
+    QString get_word_text() const { return m_word; }
+
+    void set_text_font(const QFont &font);
+    void set_hover_color(const QColor &color);
+    void set_word_text_color(const QColor &color);
+    void set_prompt_text_color(const QColor &color);
+    void set_disp_max_char_count(int count);
+
+    int row() const { return m_row; }
+    int column() const { return m_column; }
+    QLabel *word_label() const { return m_labelWord; }
+    QLabel *prompt_label() const { return m_labelPrompt; }
+
+signals:
+    void signal_cursor_hover(QString wordText);
+
+public slots:
+    void slot_cursor_hover_timeout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int m_row;
+    int m_column;
+    QString m_word;
+    int m_maxCharCount = 0;
+    QColor m_wordColor;
+    QColor m_hoverColor;
+    QTimer *m_hoverTimer = nullptr;
+    bool m_hovering = false;
+    QLabel *m_labelWord = nullptr;
+    QLabel *m_labelPrompt = nullptr;
+};

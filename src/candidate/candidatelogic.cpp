@@ -1,0 +1,255 @@
+#include "candidate/candidatelogic.h"
+
+#include <QLatin1String>
+
+QString caret_mark(bool visible)
+{
+    return visible ? QStringLiteral("<font color=\"#377EEC\"> |</font>")
+                   : QStringLiteral("<font color=\"#00377EEC\"> |</font>");
+}
+
+int codepoint_pos_to_utf16(const QString &text, int codepointPos)
+{
+    if (codepointPos <= 0)
+        return 0;
+    int i = 0;
+    int cp = 0;
+    while (i < text.size() && cp < codepointPos) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            i += 2;
+        else
+            ++i;
+        ++cp;
+    }
+    return i;
+}
+
+PreeditCaretText escape_preedit_caret(const QString &text, int pos, bool externIm)
+{
+    PreeditCaretText r;
+    if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
+        return r;
+
+    QString t = text;
+    pos = codepoint_pos_to_utf16(t, pos);
+
+    if (t.contains(QLatin1Char('<')) || t.contains(QLatin1Char('>'))) {
+        int n = 0;
+        for (int i = 0; i < pos; ++i) {
+            if (t.at(i) == QLatin1Char('<') || t.at(i) == QLatin1Char('>'))
+                ++n;
+        }
+        t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+        t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        pos += 3 * n;
+    }
+    if (!externIm && t.contains(QLatin1Char(' '))) {
+        int n = 0;
+        for (int i = 0; i < pos; ++i) {
+            if (t.at(i) == QLatin1Char(' '))
+                ++n;
+        }
+        t.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+        pos += 5 * n;
+    }
+    r.before = t.left(pos);
+    r.after = t.mid(pos);
+    r.caretPos = pos;
+    return r;
+}
+
+QString preedit_display_text(const QString &text)
+{
+    return text.startsWith(QLatin1Char('#')) ? text.mid(1) : text;
+}
+
+QPoint window_pos_for_spot(int x, int y, int spotH, const QSize &win, const QSize &screen)
+{
+    const int W = win.width();
+    const int H = win.height();
+    const int nx = (x + W > screen.width()) ? screen.width() - W : x;
+    int ny;
+    if (spotH < 0)
+        ny = (y + H > screen.height()) ? y - H - 30 : y + 10;
+    else
+        ny = (y + H > screen.height()) ? y - H - 10 : y + spotH + 10;
+    return QPoint(nx, ny);
+}
+
+QPoint keep_on_screen(const QPoint &pos, const QSize &win, const QSize &screen)
+{
+    QPoint p = pos;
+    if (p.x() + win.width() > screen.width())
+        p.setX(screen.width() - win.width());
+    if (pos.y() + win.height() > screen.height())
+        p.setY(pos.y() - 30);
+    return p;
+}
+
+QPoint dict_popup_pos(const QPoint &mouse, const QSize &popup, const QSize &screen)
+{
+    const int mx = mouse.x();
+    const int my = mouse.y();
+    const int x = (mx + popup.width() > screen.width()) ? screen.width() - popup.width() : mx + 15;
+    const int y = (my + popup.height() > screen.height() && my > popup.height())
+                      ? my - popup.height() - 15
+                      : my + 15;
+    return QPoint(x, y);
+}
+
+QString edition_title(int cpuType)
+{
+    return cpuType == 1 ? QStringLiteral("【青禾五笔远航版】")
+                        : QStringLiteral("【青禾五笔Linux版】");
+}
+
+namespace {
+
+// A key code of 0 means "no key": it must never match a typed character,
+// not even one that compares as 0 because it lies beyond Latin-1.
+bool is_key(int c, int key)
+{
+    return key != 0 && c == key;
+}
+
+QString tip_by_value(const HintInputs &in, quint32 value)
+{
+    static const char *const funcTemplates[13] = {
+        "【%1 反查编码】",    "【%1 在线加词】",     "【%1 在线删词】",     "【%1 切换软键盘】",
+        "【%1 切换字符集】",  "【%1 切换输入模式】", "【%1 切换简入繁出】", "【%1 显/隐状态栏】",
+        "【%1 显/隐候选窗】", "【%1 切换词库】",     "【%1 切换皮肤】",     "【%1 快删上屏项】",
+        "【%1 标点自动配对】"};
+    switch (value) {
+    case 0:
+        return in.editionTitle;
+    case 1:
+        return QStringLiteral("【设置：鼠标右键点击窗口】");
+    case 2:
+        return QStringLiteral("【Del+序号 词组删除】");
+    case 3:
+        return QStringLiteral("【Ctrl+序号 词组调序】");
+    case 4:
+        return QStringLiteral("【Shift+空格 切换全/半角】");
+    case 5:
+        return QStringLiteral("【Ctrl+. 切换中/英文标点】");
+    case 19:
+        return in.tempEnglishKey ? QStringLiteral("【%1 临时英文输入】").arg(in.tempEnglishName)
+                                 : QString();
+    case 20:
+        return in.shortcutInputKey ? QStringLiteral("【%1 快捷短语输入】").arg(in.shortcutInputName)
+                                   : QString();
+    case 21:
+        return in.tempPinyinKey
+                   ? QStringLiteral("【%1  临时拼音/生癖字输入】").arg(in.tempPinyinName)
+                   : QString();
+    case 22:
+        switch (in.cnEnSwitch) {
+        case 1:
+            return QStringLiteral("【左Shift 切换中/英文】");
+        case 2:
+            return QStringLiteral("【右Shift 切换中/英文】");
+        case 3:
+            return QStringLiteral("【Shift 切换中/英文】");
+        case 4:
+            return QStringLiteral("【左Ctrl 切换中/英文】");
+        case 5:
+            return QStringLiteral("【右Ctrl 切换中/英文】");
+        case 6:
+            return QStringLiteral("【Ctrl 切换中/英文】");
+        default:
+            return QString();
+        }
+    case 23:
+        switch (in.recodeSelectKey) {
+        case 1:
+            return QStringLiteral("【;/' 选择二三重码】");
+        case 2:
+            return QStringLiteral("【,/. 选择二三重码】");
+        case 3:
+            return QStringLiteral("【左/右Ctrl 选择二三重码】");
+        case 4:
+            return QStringLiteral("【左/右Shift 选择二三重码】");
+        default:
+            return QString();
+        }
+    case 24:
+        switch (in.candiPageKey) {
+        case 0:
+            return QStringLiteral("【-/= 候选词上下翻页】");
+        case 1:
+            return QStringLiteral("【,/. 候选词上下翻页】");
+        case 2:
+            return QStringLiteral("【↑/↓ 候选词上下翻页】");
+        case 3:
+            return QStringLiteral("【PgUp/PgDn 候选词上下翻页】");
+        default:
+            return QString();
+        }
+    default:
+        if (value >= 6 && value <= 18) {
+            const int f = int(value) - 6;
+            const QString name = in.customFuncKeyNames.value(f, QStringLiteral("无"));
+            if (!name.isEmpty() && name != QStringLiteral("无"))
+                return QString::fromUtf8(funcTemplates[f]).arg(name);
+        }
+        return QString();
+    }
+}
+
+} // namespace
+
+QString candiwin_hint_text(const HintInputs &in, quint32 random)
+{
+    if (in.preedit.isEmpty())
+        return QString();
+    const QChar first = in.preedit.at(0);
+    const int c = first.unicode() <= 0xFF ? first.unicode() : 0;
+    const int n = in.preedit.size();
+
+    QString text;
+    if (is_key(c, in.tempEnglishKey)) {
+        if (n > 1 && in.hasCandidates) {
+            switch (in.recodeSelectKey) {
+            case 1:
+                text = QStringLiteral("[ 空格选1, ;选2, '选3 ]");
+                break;
+            case 2:
+                text = QStringLiteral("[ 空格选1, ,选2, .选3 ]");
+                break;
+            case 3:
+                text = QStringLiteral("[ 空格选1, 左Ctrl选2, 右Ctrl选3 ]");
+                break;
+            case 4:
+                text = QStringLiteral("[ 空格选1, 左Shift选2, 右Shift选3 ]");
+                break;
+            default:
+                break;
+            }
+        } else if (n > 1 || !in.hasCandidates) {
+            text = QStringLiteral("[ 按回车输出英文，Esc放弃。 ]");
+        } else {
+            text = QStringLiteral("[ 临时英文 ]");
+        }
+    } else if ((c >= 'A' && c <= 'Z') || (first.unicode() > 0x7F && first.isUpper())) {
+        text = QStringLiteral("[ 临时英文 ]");
+    } else if (n == 1 && is_key(c, in.shortcutInputKey)) {
+        text = QStringLiteral("[ 快捷输入 ]");
+    } else if (n == 1 && is_key(c, in.tempPinyinKey)) {
+        text = QStringLiteral("[ 临时拼音/生癖字 ]");
+    } else {
+        text = tip_by_value(in, random % 25);
+    }
+    if (text.isEmpty())
+        text = in.editionTitle;
+    return text;
+}
+
+QString cut_text(const QString &text, int maxUnits)
+{
+    if (text.size() <= maxUnits)
+        return text;
+    int n = maxUnits;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}

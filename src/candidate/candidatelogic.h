@@ -1,0 +1,76 @@
+// The arithmetic of the candidate window, kept free of widgets so that every
+// rule can be checked on its own: escaping the preedit around the caret,
+// where the window goes relative to the text cursor, and the hint line text.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The caret mark inserted into the preedit label. Hidden, the bar is drawn
+// transparent, so the text after it never moves while the caret blinks.
+QString caret_mark(bool visible);
+
+// fcitx counts the caret in characters (code points); QString indexes UTF-16
+// units. Converts, clamping to the text: a negative position becomes 0, one
+// past the end becomes the length.
+int codepoint_pos_to_utf16(const QString &text, int codepointPos);
+
+struct PreeditCaretText
+{
+    QString before;    // escaped text before the caret mark
+    QString after;     // escaped text after it
+    int caretPos = -1; // index of the mark in the escaped text, -1: no caret
+};
+
+// Escapes "<", ">" (and spaces unless another input method is active) as
+// HTML entities and finds the caret position inside the escaped text.
+// pos is fcitx's caret in code points. Empty text or text beginning with
+// "#" has no caret.
+PreeditCaretText escape_preedit_caret(const QString &text, int pos, bool externIm);
+
+// The text shown in the preedit label for a preedit: a leading "#" is not
+// shown.
+QString preedit_display_text(const QString &text);
+
+// Where the window goes for a spot announced by UpdateSpotLocation (spotH < 0)
+// or SetSpotLocation (spotH >= 0: the height of the cursor rectangle).
+QPoint window_pos_for_spot(int x, int y, int spotH, const QSize &win, const QSize &screen);
+
+// Keeps a window of the given size on screen after a resize: pulled left
+// against the right edge, then lifted by 30 when its bottom is off screen.
+QPoint keep_on_screen(const QPoint &pos, const QSize &win, const QSize &screen);
+
+// Where the dictionary popup goes for the mouse at (mx, my).
+QPoint dict_popup_pos(const QPoint &mouse, const QSize &popup, const QSize &screen);
+
+// Everything the hint line needs to know, gathered from the settings.
+struct HintInputs
+{
+    QString preedit;
+    bool hasCandidates = false;
+    int tempEnglishKey = 0; // character code of the key, 0: none
+    int shortcutInputKey = 0;
+    int tempPinyinKey = 0;
+    QString tempEnglishName; // display names, used when the key is set
+    QString shortcutInputName;
+    QString tempPinyinName;
+    int recodeSelectKey = 0;
+    int candiPageKey = 0;
+    int cnEnSwitch = 0;
+    QStringList customFuncKeyNames; // 13 names, "无" when a function has no key
+    QString editionTitle;
+};
+
+// The hint line text for the preedit; random is any 32-bit number (the tip
+// shown is random % 25 when the preedit explains nothing itself). Returns an
+// empty string for an empty preedit (the line is then left as it is).
+QString candiwin_hint_text(const HintInputs &in, quint32 random);
+
+// "【青禾五笔远航版】" on 64-bit Arm, "【青禾五笔Linux版】" elsewhere.
+QString edition_title(int cpuType);
+
+// Cuts a text to at most maxUnits UTF-16 units without splitting a surrogate
+// pair; used to keep absurd input from producing an absurd window.
+QString cut_text(const QString &text, int maxUnits);

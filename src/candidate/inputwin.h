@@ -1,0 +1,164 @@
+// The candidate window: draws what fcitx announces over kimpanel (preedit
+// with a blinking caret, up to ten candidates in a row or a column, paging
+// buttons, a hint line) at the text cursor, in the current skin. Besides that
+// it owns a short-lived auxiliary popup, a dictionary popup for the
+// candidate under the mouse and the user-word prompt of the engine.
+#pragma once
+
+#include "candidate/skin.h"
+#include "common/tarneltypes.h"
+
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+
+class CandidateItem;
+class DictQuery;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+class InputWin : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit InputWin(QWidget *parent = nullptr);
+    ~InputWin() override;
+
+    // The engine's user-word prompt (host service). mode 0: deleting a
+    // word, any other: making one.
+    void show_user_word_operation_prompt(int mode, const QString &word, const QString &code);
+    void close_user_word_operation_prompt();
+
+    void update_skin();
+    void set_candiwin_op_help_info();
+    void handle_candiwin_op_help_info();
+    void auto_adjust_candi_win_geometry();
+    void set_display_mode(CandiWinDispMode mode);
+
+    // Read-only views for the coordinator and the tests.
+    CandidateItem *candidate_item(int index) const; // by the current layout
+    CandidateItem *cell(int row, int column) const;
+    int candidate_count() const { return m_candidateCount; }
+    int shown_count() const { return m_shownCount; }
+    int caret_pos() const { return m_caretPos; }
+    bool caret_visible() const { return m_caretVisible; }
+    bool caret_timer_active() const;
+    bool is_user_word_mode() const { return m_userWordMode; }
+    QPoint spot() const { return m_spot; }
+    QString cur_skin_id() const { return m_curSkinId; }
+    const SkinInputWin &skin() const { return m_skin; }
+    QLabel *aux_popup() const { return m_auxWin; }
+    QWidget *dict_popup() const { return m_dictWin; }
+    QLabel *dict_popup_label() const { return m_dictLabel; }
+    QSize screen_size() const { return QSize(m_screenW, m_screenH); }
+
+public slots:
+    void slot_kim_Enable(bool enable);
+    void slot_kim_ShowPreedit(bool toShow);
+    void slot_kim_ShowAux(bool toShow);
+    void slot_kim_ShowLookupTable(bool toShow);
+    void slot_kim_UpdateLookupTableCursor(int cursor);
+    void slot_kim_UpdateLookupTable(const QStringList &labels, const QStringList &candidates,
+                                    const QStringList &attrs, bool hasPrev, bool hasNext);
+    void slot_kim_SetLookupTable(const QStringList &labels, const QStringList &candidates,
+                                 const QStringList &attrs, bool hasPrev, bool hasNext, int cursor);
+    void slot_kim_UpdatePreeditCaret(int pos);
+    void slot_kim_UpdatePreeditText(const QString &text, const QString &attrs);
+    void slot_kim_UpdateAux(const QString &text, const QString &attrs);
+    void slot_kim_UpdateSpotLocation(int x, int y);
+    void slot_kim_SetSpotLocation(int x, int y, int w, int h);
+    void slot_kim_UpdateScreen(int screen);
+    void slot_kim_UpdateProperty(const QString &prop);
+    void slot_kim_RegisterProperties(const QStringList &props);
+    void slot_kim_ExecDialog(const QString &prop);
+    void slot_kim_ExecMenu(const QStringList &entries);
+
+    void slot_load_setting_data();
+    void slot_load_skin(const QString &skinId);
+    void slot_update_charWidth_btn_ico();
+    void slot_update_mark_btn_ico();
+    void slot_dict_find(const QString &wordText);
+    void slot_btnPrevPage_clicked();
+    void slot_btnNextPage_clicked();
+    void slot_caret_blink();
+    void on_btnCharWidth_clicked();
+    void on_btnMark_clicked();
+    void on_tableWidget_cellClicked(int row, int column);
+
+signals:
+    void signal_candidate_select(int idx);
+    void signal_candidate_page_up();
+    void signal_candidate_page_down();
+    void signal_btn_charWidth_clicked();
+    void signal_btn_mark_clicked();
+    void signal_open_context_menu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build_form();
+    void build_candidate_table();
+    void show_for_typing();
+    void show_dict_find_win();
+    void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
+    void set_style_if_changed(QWidget *w, const QString &style);
+    void show_preedit_caret();
+
+    // Form (object names are addressed by the style sheets).
+    QFrame *m_frameTop = nullptr;
+    QFrame *m_frameBg = nullptr;
+    QFrame *m_frameText = nullptr;
+    QLabel *m_labelLeft = nullptr;
+    QLabel *m_labelRight = nullptr;
+    QLabel *m_labelTop = nullptr;
+    QLabel *m_labelBottom = nullptr;
+    QLabel *m_labelPreEdit = nullptr;
+    QLabel *m_labelPrompt = nullptr;
+    QPushButton *m_btnCharWidth = nullptr;
+    QPushButton *m_btnMark = nullptr;
+    QTableWidget *m_tableWidget = nullptr;
+    QPushButton *m_btnPrevPage = nullptr;
+    QPushButton *m_btnNextPage = nullptr;
+
+    // State
+    int m_screenW = 0;
+    int m_screenH = 0;
+    QPoint m_spot;
+    QString m_preeditText;
+    int m_candidateCount = 0;
+    int m_shownCount = 0;
+    int m_caretPos = -1;
+    bool m_caretVisible = false;
+    QString m_caretBefore;
+    QString m_caretAfter;
+    QTimer *m_caretTimer = nullptr;
+    QTimer *m_auxHideTimer = nullptr;
+    bool m_userWordMode = false;
+    bool m_dragging = false;
+    bool m_dragged = false;
+    QPoint m_lastDragPos;
+    int m_winWidth = 0;
+    int m_winHeight = 0;
+    QString m_curSkinId;
+    bool m_skinApplied = false;
+    SkinInputWin m_skin;
+    CandiWinDispMode m_dispMode = CANDIWIN_HORIZONTAL;
+    char m_separateChar = '.';
+    bool m_cursorFollow = true;
+    bool m_hideWin = false;
+    bool m_showOpRemindInfo = true;
+    int m_candiCharCount = 9;
+    int m_radius = 5;
+    int m_transparency = 0;
+    int m_rowHeight = 0;
+
+    DictQuery *m_dict = nullptr;
+    QLabel *m_auxWin = nullptr;
+    QWidget *m_dictWin = nullptr;
+    QLabel *m_dictLabel = nullptr;
+};

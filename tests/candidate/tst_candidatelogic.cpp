@@ -1,0 +1,184 @@
+#include "candidate/candidatelogic.h"
+
+#include <QtTest>
+
+class TestCandidateLogic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void caret_escaping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<bool>("externIm");
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<int>("caret");
+
+        QTest::newRow("plain") << "wqvb" << 2 << false << "wqvb" << 2;
+        QTest::newRow("lt in the middle, caret at end") << "a<b" << 3 << false << "a&lt;b" << 6;
+        QTest::newRow("gt before caret, lt after") << "a>b<c" << 2 << false << "a&gt;b&lt;c" << 5;
+        QTest::newRow("space in the middle, caret at end")
+            << "a b" << 3 << false << "a&nbsp;b" << 8;
+        QTest::newRow("space not escaped for another IM") << "a b" << 3 << true << "a b" << 3;
+        QTest::newRow("both") << "< a" << 3 << false << "&lt;&nbsp;a" << 11;
+        QTest::newRow("caret before escapes") << "a b<" << 1 << false << "a&nbsp;b&lt;" << 1;
+        QTest::newRow("negative caret clamps to start") << "ab" << -7 << false << "ab" << 0;
+        QTest::newRow("caret past the end clamps") << "ab" << 99 << false << "ab" << 2;
+        // fcitx counts code points; 𠀀 is one character but two UTF-16 units.
+        QTest::newRow("astral char before caret")
+            << QString::fromUtf8("𠀀a") << 1 << false << QString::fromUtf8("𠀀a") << 2;
+        QTest::newRow("astral char then space")
+            << QString::fromUtf8("𠀀 b") << 2 << false << QString::fromUtf8("𠀀&nbsp;b") << 8;
+    }
+    void caret_escaping()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pos);
+        QFETCH(bool, externIm);
+        QFETCH(QString, escaped);
+        QFETCH(int, caret);
+        const PreeditCaretText r = escape_preedit_caret(text, pos, externIm);
+        QCOMPARE(r.before + r.after, escaped);
+        QCOMPARE(r.caretPos, caret);
+        QCOMPARE(r.before.size(), caret);
+        // The caret never splits a surrogate pair.
+        QVERIFY(r.before.isEmpty() || !r.before.back().isHighSurrogate());
+    }
+
+    void no_caret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("hash") << "#abc";
+    }
+    void no_caret()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(escape_preedit_caret(text, 1, false).caretPos, -1);
+    }
+
+    void hidden_caret_keeps_width()
+    {
+        // Only the colour changes, so the label's layout stays the same.
+        QString v = caret_mark(true), h = caret_mark(false);
+        QCOMPARE(v, QStringLiteral("<font color=\"#377EEC\"> |</font>"));
+        QVERIFY(h != v);
+        QVERIFY(h.endsWith(QStringLiteral(" |</font>")));
+        QCOMPARE(preedit_display_text("#abc"), QStringLiteral("abc"));
+        QCOMPARE(preedit_display_text("a#c"), QStringLiteral("a#c"));
+    }
+
+    void spot_placement_data()
+    {
+        QTest::addColumn<QPoint>("spot");
+        QTest::addColumn<int>("spotH");
+        QTest::addColumn<QPoint>("expected");
+        const QSize screen(1280, 1024);
+        Q_UNUSED(screen);
+        // Window 300x100 on a 1280x1024 screen.
+        QTest::newRow("update: below") << QPoint(100, 200) << -1 << QPoint(100, 210);
+        QTest::newRow("update: bottom-right corner")
+            << QPoint(1200, 1000) << -1 << QPoint(980, 870);
+        QTest::newRow("update: exactly fits, strict comparison")
+            << QPoint(980, 924) << -1 << QPoint(980, 934);
+        QTest::newRow("set: below the rectangle") << QPoint(100, 200) << 20 << QPoint(100, 230);
+        QTest::newRow("set: bottom-right corner") << QPoint(1200, 1000) << 20 << QPoint(980, 890);
+    }
+    void spot_placement()
+    {
+        QFETCH(QPoint, spot);
+        QFETCH(int, spotH);
+        QFETCH(QPoint, expected);
+        QCOMPARE(window_pos_for_spot(spot.x(), spot.y(), spotH, QSize(300, 100), QSize(1280, 1024)),
+                 expected);
+    }
+
+    void keep_on_screen_and_popup()
+    {
+        const QSize screen(1280, 1024);
+        QCOMPARE(keep_on_screen(QPoint(1100, 500), QSize(300, 100), screen), QPoint(980, 500));
+        QCOMPARE(keep_on_screen(QPoint(100, 950), QSize(300, 100), screen), QPoint(100, 920));
+        QCOMPARE(keep_on_screen(QPoint(100, 100), QSize(300, 100), screen), QPoint(100, 100));
+
+        QCOMPARE(dict_popup_pos(QPoint(100, 100), QSize(200, 150), screen), QPoint(115, 115));
+        QCOMPARE(dict_popup_pos(QPoint(1200, 1000), QSize(200, 150), screen), QPoint(1080, 835));
+        // Too close to the top to go above: stays below even if cut off.
+        QCOMPARE(dict_popup_pos(QPoint(10, 100), QSize(200, 1000), screen), QPoint(25, 115));
+    }
+
+    void hint_text_data()
+    {
+        QTest::addColumn<QString>("preedit");
+        QTest::addColumn<bool>("candidates");
+        QTest::addColumn<int>("tempEnglish");
+        QTest::addColumn<int>("recode");
+        QTest::addColumn<quint32>("random");
+        QTest::addColumn<QString>("expected");
+        const QString title = QStringLiteral("【青禾五笔Linux版】");
+        QTest::newRow("temp English key alone, no candidates")
+            << ";" << false << 59 << 1 << 0u << "[ 按回车输出英文，Esc放弃。 ]";
+        QTest::newRow("temp English key alone, candidates")
+            << ";" << true << 59 << 1 << 0u << "[ 临时英文 ]";
+        QTest::newRow("temp English with text, select keys 2")
+            << ";ab" << true << 59 << 2 << 0u << "[ 空格选1, ,选2, .选3 ]";
+        QTest::newRow("temp English with text, no candidates")
+            << ";ab" << false << 59 << 2 << 0u << "[ 按回车输出英文，Esc放弃。 ]";
+        QTest::newRow("temp English with unknown select key falls back to the title")
+            << ";ab" << true << 59 << 9 << 0u << title;
+        QTest::newRow("capital letter") << "Abc" << true << 0 << 1 << 0u << "[ 临时英文 ]";
+        QTest::newRow("no temp English key: a Chinese first char is not it")
+            << QString::fromUtf8("中") << true << 0 << 1 << 1u << "【设置：鼠标右键点击窗口】";
+        QTest::newRow("random 25 wraps to 0") << "ab" << true << 0 << 1 << 25u << title;
+        QTest::newRow("random 2") << "ab" << true << 0 << 1 << 2u << "【Del+序号 词组删除】";
+        QTest::newRow("random 6 with a key")
+            << "ab" << true << 0 << 1 << 6u << "【Ctrl+/ 反查编码】";
+        QTest::newRow("random 7 without a key") << "ab" << true << 0 << 1 << 7u << title;
+        QTest::newRow("random 19 without a key") << "ab" << true << 0 << 1 << 19u << title;
+        QTest::newRow("random 21 temp pinyin")
+            << "ab" << true << 0 << 1 << 21u << "【反引号( ` )  临时拼音/生癖字输入】";
+        QTest::newRow("random 22 shift")
+            << "ab" << true << 0 << 1 << 22u << "【Shift 切换中/英文】";
+        QTest::newRow("random 23")
+            << "ab" << true << 0 << 4 << 23u << "【左/右Shift 选择二三重码】";
+        QTest::newRow("random 24") << "ab" << true << 0 << 1 << 24u << "【-/= 候选词上下翻页】";
+        QTest::newRow("temp pinyin key alone")
+            << "`" << true << 0 << 1 << 0u << "[ 临时拼音/生癖字 ]";
+    }
+    void hint_text()
+    {
+        QFETCH(QString, preedit);
+        QFETCH(bool, candidates);
+        QFETCH(int, tempEnglish);
+        QFETCH(int, recode);
+        QFETCH(quint32, random);
+        QFETCH(QString, expected);
+        HintInputs in;
+        in.preedit = preedit;
+        in.hasCandidates = candidates;
+        in.tempEnglishKey = tempEnglish;
+        in.tempEnglishName = QStringLiteral("分号( ; )");
+        in.tempPinyinKey = 96;
+        in.tempPinyinName = QStringLiteral("反引号( ` )");
+        in.recodeSelectKey = recode;
+        in.candiPageKey = 0;
+        in.cnEnSwitch = 3;
+        for (int f = 0; f < 13; ++f)
+            in.customFuncKeyNames << QStringLiteral("无");
+        in.customFuncKeyNames[0] = QStringLiteral("Ctrl+/");
+        in.editionTitle = edition_title(0);
+        QCOMPARE(candiwin_hint_text(in, random), expected);
+    }
+
+    void edition_and_cut()
+    {
+        QCOMPARE(edition_title(1), QStringLiteral("【青禾五笔远航版】"));
+        QCOMPARE(cut_text("abcdef", 3), QStringLiteral("abc"));
+        const QString astral = QString::fromUtf8("a𠀀");
+        QCOMPARE(cut_text(astral, 2), QStringLiteral("a"));
+        QCOMPARE(cut_text(astral, 3), astral);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCandidateLogic)
+#include "tst_candidatelogic.moc"

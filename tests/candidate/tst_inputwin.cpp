@@ -1,0 +1,597 @@
+// The candidate window against a real X server: what it shows for each
+// kimpanel update, how it sizes and places itself, and the mouse.
+#include "candidate/candidateitem.h"
+#include "candidate/inputwin.h"
+#include "candidate/skin.h"
+#include "settings/settings.h"
+#include "testenv.h"
+#include "toolbar/systraymenu.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QStringList labels(int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << QStringLiteral("%1.").arg((i + 1) % 10);
+    return l;
+}
+
+QStringList words(int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << QStringLiteral("词%1:abc").arg(i);
+    return l;
+}
+
+const QString kMark = QStringLiteral("<font color=\"#377EEC\"> |</font>");
+
+} // namespace
+
+class TestInputWin : public QObject
+{
+    Q_OBJECT
+
+    InputWin *m_win = nullptr;
+
+    QTableWidget *table() const { return m_win->findChild<QTableWidget *>("tableWidget"); }
+    QLabel *label(const char *name) const { return m_win->findChild<QLabel *>(name); }
+    QPushButton *button(const char *name) const { return m_win->findChild<QPushButton *>(name); }
+    int row_height() const
+    {
+        return QFontMetrics(Settings::get_candidate_text_font()).height() + 10;
+    }
+
+    void apply_mode(CandiWinDispMode mode)
+    {
+        Settings::set_candidate_win_disp_mode(mode);
+        m_win->slot_load_setting_data();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Settings::init_const_data_member();
+        Settings::slot_restore_default_all_config();
+        SysTrayMenu::set_extern_im(false);
+        const QString dir = skin_dir_for("default");
+        testenv::write_file(dir + "skin.ini",
+                            "[CandidateWin]\nbgTopImgHeight=12\nbgLeftImgWidth=7\n"
+                            "bgTopImg=top.png\nfullIco=full.png\nhalfIco=half.png\n"
+                            "cnMarkIco=cn.png\nenMarkIco=en.png\n"
+                            "prev0PageIco=p0.png\nprev1PageIco=p1.png\n"
+                            "next0PageIco=n0.png\nnext1PageIco=n1.png\n");
+        testenv::write_file(
+            skin_dir_for("blue") + "skin.ini",
+            "[CandidateWin]\nbgTopImgHeight=12\nbgLeftImgWidth=7\nbgTopImg=top.png\n"
+            "bgCenterImg=center.png\nfullIco=bfull.png\n");
+        testenv::write_file(
+            skin_dir_for("junk") + "skin.ini",
+            "[CandidateWin]\nbgTopImgHeight=999999999\nbgLeftImgWidth=-5\n"
+            "bgBottomImgHeight=@Rect(1 2 3 4)\nfullIco=a,b,c\n\x01\x02garbage=[[\n");
+        m_win = new InputWin();
+    }
+
+    void cleanupTestCase() { delete m_win; }
+
+    void init()
+    {
+        SysTrayMenu::set_extern_im(false);
+        Settings::slot_restore_default_all_config();
+        m_win->slot_load_setting_data();
+        m_win->slot_kim_UpdatePreeditText(QString(), QString());
+    }
+
+    void starts_hidden_and_centred()
+    {
+        InputWin w;
+        QVERIFY(w.isHidden());
+        QCOMPARE(w.cur_skin_id(), QStringLiteral("default"));
+        QCOMPARE(w.skin().fullIco, skin_dir_for("default") + "full.png");
+    }
+
+    void empty_table()
+    {
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, true, true);
+        m_win->slot_kim_UpdateLookupTable({}, {}, {}, false, false);
+        for (int c = 0; c < 10; ++c)
+            QVERIFY2(table()->isColumnHidden(c), qPrintable(QString::number(c)));
+        QVERIFY(!button("btnPrevPage")->isEnabled());
+        QVERIFY(!button("btnNextPage")->isEnabled());
+        QVERIFY(button("btnPrevPage")->styleSheet().isEmpty());
+        QVERIFY(button("btnNextPage")->styleSheet().isEmpty());
+        QCOMPARE(m_win->candidate_count(), 0);
+        QCOMPARE(m_win->candidate_item(0)->get_word_text(), QString());
+    }
+
+    void cell_text_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("word and code")
+            << "1." << QString::fromUtf8("一团:f") << '.' << QString::fromUtf8(" 1.  一团") << "f";
+        QTest::newRow("colon only") << "1."
+                                    << ":" << '.' << " 1.  "
+                                    << "";
+        QTest::newRow("no code") << "2."
+                                 << "ab" << '.' << " 2.  ab"
+                                 << "";
+        QTest::newRow("separator") << "3."
+                                   << "x:y:z" << ')' << " 3)  x"
+                                   << "y";
+    }
+    void cell_text()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, candidate);
+        QFETCH(char, separator);
+        QFETCH(QString, shown);
+        QFETCH(QString, hint);
+        Settings::set_separate_char(separator);
+        m_win->slot_load_setting_data();
+        m_win->slot_kim_UpdateLookupTable({label}, {candidate}, {}, false, false);
+        CandidateItem *item = m_win->candidate_item(0);
+        QCOMPARE(item->word_label()->text(), shown);
+        QCOMPARE(item->prompt_label()->text(), hint);
+        QCOMPARE(item->get_word_text(), candidate.section(':', 0, 0));
+    }
+
+    void paging_buttons_data()
+    {
+        QTest::addColumn<bool>("hasPrev");
+        QTest::addColumn<bool>("hasNext");
+        QTest::addColumn<QString>("prevIcon");
+        QTest::addColumn<QString>("nextIcon");
+        QTest::newRow("prev only") << true << false << "p1.png"
+                                   << "n0.png";
+        QTest::newRow("both") << true << true << "p1.png"
+                              << "n1.png";
+        QTest::newRow("next only") << false << true << "p0.png"
+                                   << "n1.png";
+    }
+    void paging_buttons()
+    {
+        QFETCH(bool, hasPrev);
+        QFETCH(bool, hasNext);
+        QFETCH(QString, prevIcon);
+        QFETCH(QString, nextIcon);
+        m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, hasPrev, hasNext);
+        const QString tpl =
+            "background-image: url(%1);background-position:center;background-repeat:no-repeat;";
+        const QString dir = skin_dir_for("default");
+        QCOMPARE(button("btnPrevPage")->styleSheet(), tpl.arg(dir + prevIcon));
+        QCOMPARE(button("btnNextPage")->styleSheet(), tpl.arg(dir + nextIcon));
+        QCOMPARE(button("btnPrevPage")->isEnabled(), hasPrev);
+        QCOMPARE(button("btnNextPage")->isEnabled(), hasNext);
+
+        QSignalSpy up(m_win, &InputWin::signal_candidate_page_up);
+        QSignalSpy down(m_win, &InputWin::signal_candidate_page_down);
+        button("btnPrevPage")->click();
+        button("btnNextPage")->click();
+        QCOMPARE(up.count(), hasPrev ? 1 : 0);
+        QCOMPARE(down.count(), hasNext ? 1 : 0);
+    }
+
+    void vertical_reserves_configured_rows()
+    {
+        Settings::set_candidate_word_count(5);
+        apply_mode(CANDIWIN_VERTICAL);
+        m_win->slot_kim_UpdatePreeditText("abc", "");
+        m_win->slot_kim_UpdateLookupTable(labels(4), words(4), {}, false, false);
+        QCOMPARE(m_win->candidate_count(), 4);
+        QCOMPARE(m_win->shown_count(), 5);
+        for (int r = 0; r < 4; ++r)
+            QVERIFY(!table()->isRowHidden(r));
+        for (int r = 4; r < 10; ++r)
+            QVERIFY(table()->isRowHidden(r));
+        for (int c = 1; c < 10; ++c)
+            QVERIFY(table()->isColumnHidden(c));
+        QVERIFY(!label("labelPrompt")->isHidden());
+        const int h = row_height();
+        QCOMPARE(m_win->height(), qMax(h, 20) + 5 * h + h + 15);
+        // The hidden fifth row has no place in the view: nothing there to click.
+        QVERIFY(table()->visualRect(table()->model()->index(4, 0)).isEmpty());
+
+        // Another input method: only the real count is reserved.
+        SysTrayMenu::set_extern_im(true);
+        m_win->slot_kim_UpdateLookupTable(labels(4), words(4), {}, false, false);
+        QCOMPARE(m_win->shown_count(), 4);
+    }
+
+    void caret_escaping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("lt in the middle") << "a<b" << 3 << "a&lt;b" + kMark << 6;
+        QTest::newRow("space in the middle") << "a b" << 3 << "a&nbsp;b" + kMark << 8;
+        QTest::newRow("caret before the end") << "wq" << 1 << "w" + kMark + "q" << 1;
+        QTest::newRow("caret far outside") << "wq" << 1000 << "wq" + kMark << 2;
+        QTest::newRow("negative caret") << "wq" << -3 << kMark + "wq" << 0;
+        QTest::newRow("astral character")
+            << QString::fromUtf8("𠀀b") << 1 << QString::fromUtf8("𠀀") + kMark + "b" << 2;
+    }
+    void caret_escaping()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pos);
+        QFETCH(QString, shown);
+        QFETCH(int, caret);
+        m_win->slot_kim_UpdatePreeditText(text, "");
+        m_win->slot_kim_UpdatePreeditCaret(pos);
+        QCOMPARE(label("labelPreEdit")->text(), shown);
+        QCOMPARE(m_win->caret_pos(), caret);
+        QVERIFY(m_win->caret_visible());
+        QVERIFY(m_win->caret_timer_active());
+    }
+
+    void hash_preedit_has_no_caret()
+    {
+        m_win->slot_kim_UpdatePreeditText("#abc", "");
+        m_win->slot_kim_UpdatePreeditCaret(2);
+        QCOMPARE(label("labelPreEdit")->text(), QStringLiteral("abc"));
+        QCOMPARE(m_win->caret_pos(), -1);
+        m_win->slot_caret_blink();
+        QCOMPARE(label("labelPreEdit")->text(), QStringLiteral("abc"));
+    }
+
+    void caret_blinks_only_its_mark()
+    {
+        m_win->slot_kim_UpdatePreeditText("a|b", "");
+        m_win->slot_kim_UpdatePreeditCaret(1);
+        const QString visible = label("labelPreEdit")->text();
+        QCOMPARE(visible, "a" + kMark + "|b");
+        m_win->slot_caret_blink();
+        QVERIFY(!m_win->caret_visible());
+        const QString hidden = label("labelPreEdit")->text();
+        QVERIFY(hidden.startsWith("a<font") && hidden.endsWith("</font>|b"));
+        QVERIFY(hidden != visible);
+        // The hidden mark keeps the label's width: the text after it never moves.
+        QCOMPARE(label("labelPreEdit")->sizeHint().width(), [&] {
+            QLabel probe;
+            probe.setFont(label("labelPreEdit")->font());
+            probe.setText(visible);
+            return probe.sizeHint().width();
+        }());
+        m_win->slot_caret_blink();
+        QCOMPARE(label("labelPreEdit")->text(), visible);
+        // The timer drives it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_win->caret_visible(), 3000);
+    }
+
+    void spot_bottom_right()
+    {
+        m_win->slot_kim_UpdatePreeditText("abc", "");
+        m_win->slot_kim_UpdateLookupTable(labels(5), words(5), {}, false, true);
+        const QSize screen = m_win->screen_size();
+        const int W = m_win->width(), H = m_win->height();
+        m_win->slot_kim_UpdateSpotLocation(screen.width() - 10, screen.height() - 10);
+        QCOMPARE(m_win->pos(), QPoint(screen.width() - W, screen.height() - 10 - H - 30));
+        m_win->slot_kim_SetSpotLocation(screen.width() - 10, screen.height() - 30, 5, 20);
+        QCOMPARE(m_win->pos(), QPoint(screen.width() - W, screen.height() - 30 - H - 10));
+        QCOMPARE(m_win->spot(), QPoint(screen.width() - 10, screen.height() - 10));
+        m_win->slot_kim_UpdateSpotLocation(100, 100);
+        QCOMPARE(m_win->pos(), QPoint(100, 110));
+
+        // Not following the cursor: the spot is recorded, the window stays.
+        Settings::set_candiWin_follow_flg(false);
+        m_win->slot_load_setting_data();
+        m_win->slot_kim_UpdateSpotLocation(300, 300);
+        QCOMPARE(m_win->pos(), QPoint(100, 110));
+        QCOMPARE(m_win->spot(), QPoint(300, 300));
+    }
+
+    void click_selects_and_drag_does_not()
+    {
+        m_win->slot_kim_UpdatePreeditText("abc", "");
+        m_win->slot_kim_UpdateLookupTable(labels(5), words(5), {}, false, false);
+        m_win->slot_kim_UpdateSpotLocation(200, 200);
+        m_win->slot_kim_ShowPreedit(true);
+        QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        QSignalSpy select(m_win, &InputWin::signal_candidate_select);
+
+        QLabel *word = m_win->candidate_item(2)->word_label();
+        QTest::mouseClick(word, Qt::LeftButton, {}, word->rect().center());
+        QCOMPARE(select.count(), 1);
+        QCOMPARE(select.at(0).at(0).toInt(), 2);
+
+        const QPoint before = m_win->pos();
+        const QPoint p = word->rect().center();
+        QTest::mousePress(word, Qt::LeftButton, {}, p);
+        QMouseEvent move(QEvent::MouseMove, p + QPoint(30, 5), word->mapToGlobal(p + QPoint(30, 5)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(word, &move);
+        QCOMPARE(m_win->pos(), before + QPoint(30, 5));
+        QTest::mouseRelease(word, Qt::LeftButton, {}, p);
+        QCOMPARE(select.count(), 1);
+
+        // A click on the window's free space never selects.
+        QTest::mouseClick(label("labelPreEdit"), Qt::LeftButton);
+        QCOMPARE(select.count(), 1);
+        m_win->slot_kim_ShowPreedit(false);
+        QVERIFY(m_win->isHidden());
+        QVERIFY(!m_win->caret_timer_active());
+    }
+
+    void long_word_is_cut_but_hover_reports_it_whole()
+    {
+        Settings::set_candi_char_count(128);
+        m_win->slot_load_setting_data();
+        const QString word(130, QChar(0x4e00));
+        m_win->slot_kim_UpdateLookupTable({"1."}, {word + ":g"}, {}, false, false);
+        CandidateItem *item = m_win->candidate_item(0);
+        QCOMPARE(item->word_label()->text(), " 1.  " + QString(128, QChar(0x4e00)) + "...");
+        QSignalSpy hover(item, &CandidateItem::signal_cursor_hover);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(item->word_label(), &enter);
+        QVERIFY(hover.wait(2000));
+        QCOMPARE(hover.at(0).at(0).toString(), word);
+    }
+
+    void leaving_early_reports_nothing()
+    {
+        m_win->slot_kim_UpdateLookupTable({"1."}, {"abc"}, {}, false, false);
+        CandidateItem *item = m_win->candidate_item(0);
+        QSignalSpy hover(item, &CandidateItem::signal_cursor_hover);
+        QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+        QApplication::sendEvent(item->word_label(), &enter);
+        QApplication::sendEvent(item->word_label(), &leave);
+        QVERIFY(!hover.wait(700));
+    }
+
+    void default_skin_styles_data()
+    {
+        QTest::addColumn<bool>("gradient");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("tiled");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("gradient wins over image")
+            << true << true << false
+            << "background-color:qlineargradient(spread:pad,x1:0, y1:0, x2:0, y2:1,stop:0 "
+               "rgb(1,2,3),stop:1 rgb(4,5,6));";
+        QTest::newRow("stretched image")
+            << false << true << false << "border-image:url(/x/bg.png);";
+        QTest::newRow("tiled image") << false << true << true << "background-image:url(/x/bg.png);";
+    }
+    void default_skin_styles()
+    {
+        QFETCH(bool, gradient);
+        QFETCH(bool, image);
+        QFETCH(bool, tiled);
+        QFETCH(QString, background);
+        Settings::set_use_gradient_color_flg(gradient);
+        Settings::set_use_bg_image_flg(image);
+        Settings::set_bg_image_tiled_flg(tiled);
+        Settings::set_bg_image("/x/bg.png");
+        Settings::set_gradient_color0(QColor(1, 2, 3));
+        Settings::set_gradient_color1(QColor(4, 5, 6));
+        Settings::set_border_color(QColor(7, 8, 9));
+        Settings::set_radius(4);
+        m_win->slot_load_setting_data();
+        QCOMPARE(m_win->findChild<QFrame *>("frameBg")->styleSheet(),
+                 "#frameBg{border-width:1px;border-style:solid;border-radius:4px;border-color:rgb("
+                 "7,8,9);" +
+                     background + "}");
+    }
+
+    void plain_colour_and_skins()
+    {
+        Settings::set_bg_color(QColor(250, 251, 252));
+        m_win->slot_load_setting_data();
+        QFrame *frameBg = m_win->findChild<QFrame *>("frameBg");
+        QCOMPARE(frameBg->styleSheet(),
+                 QStringLiteral("#frameBg{border-width:1px;border-style:solid;"
+                                "border-radius:5px;border-color:rgb(164,193,226);"
+                                "background-color:rgb(250,251,252);}"));
+        // "default" ignores the border images of its skin.ini but takes its icons.
+        QCOMPARE(label("labelTop")->maximumHeight(), 0);
+        QCOMPARE(label("labelLeft")->maximumWidth(), 0);
+        QCOMPARE(button("btnCharWidth")->styleSheet(),
+                 "border-image: url(" + skin_dir_for("default") + "full.png);");
+        QCOMPARE(button("btnMark")->styleSheet(),
+                 "border-image: url(" + skin_dir_for("default") + "cn.png);");
+
+        // An image skin takes its border pieces.
+        Settings::set_cur_skin_id("blue");
+        m_win->slot_load_setting_data();
+        QCOMPARE(m_win->cur_skin_id(), QStringLiteral("blue"));
+        QCOMPARE(label("labelTop")->height() == 12 || label("labelTop")->minimumHeight() == 12,
+                 true);
+        QCOMPARE(label("labelLeft")->minimumWidth(), 7);
+        QVERIFY(frameBg->styleSheet().isEmpty());
+        QCOMPARE(m_win->findChild<QFrame *>("frameText")->styleSheet(),
+                 "#frameText{border-image: url(" + skin_dir_for("blue") + "center.png);}");
+        QCOMPARE(label("labelTop")->styleSheet(),
+                 "#labelTop{border-image: url(" + skin_dir_for("blue") + "top.png);}");
+
+        // Loading the loaded skin again reads nothing, even if it changed.
+        testenv::write_file(skin_dir_for("blue") + "skin.ini",
+                            "[CandidateWin]\nbgTopImgHeight=30\n");
+        m_win->slot_load_skin("blue");
+        QCOMPARE(m_win->skin().bgTopImgHeight, 12);
+
+        // A skin without skin.ini only logs; the window keeps its images.
+        QDir().mkpath(skin_dir_for("hollow"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable("skin file isn't exist: " + skin_dir_for("hollow")));
+        m_win->slot_load_skin("hollow");
+        QCOMPARE(m_win->skin().bgTopImgHeight, 12);
+
+        // Garbage values: no absurd frame, window still works.
+        m_win->slot_load_skin("junk");
+        QVERIFY(label("labelTop")->minimumHeight() <= 200);
+        QVERIFY(label("labelLeft")->minimumWidth() >= 0);
+        m_win->slot_kim_UpdatePreeditText("abc", "");
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        QVERIFY(m_win->width() < 1280);
+        testenv::write_file(
+            skin_dir_for("blue") + "skin.ini",
+            "[CandidateWin]\nbgTopImgHeight=12\nbgLeftImgWidth=7\nbgTopImg=top.png\n"
+            "bgCenterImg=center.png\nfullIco=bfull.png\n");
+    }
+
+    void transparency_data()
+    {
+        QTest::addColumn<int>("transparency");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("0: opaque") << 0 << 1.0;
+        QTest::newRow("100: invisible") << 100 << 0.0;
+        QTest::newRow("40") << 40 << 0.6;
+        QTest::newRow("out of range") << 250 << 0.0;
+    }
+    void transparency()
+    {
+        QFETCH(int, transparency);
+        QFETCH(double, opacity);
+        Settings::set_candi_win_transparency(transparency);
+        m_win->slot_load_setting_data();
+        QVERIFY(qAbs(m_win->windowOpacity() - opacity) < 0.01);
+    }
+
+    void hint_line()
+    {
+        apply_mode(CANDIWIN_VERTICAL);
+        Settings::set_tmp_english_shortcutkey(QString::fromUtf8("分号( ; )"));
+        m_win->slot_kim_UpdateLookupTable({}, {}, {}, false, false);
+        m_win->slot_kim_UpdatePreeditText(";", "");
+        QCOMPARE(label("labelPrompt")->text(), QString::fromUtf8("[ 按回车输出英文，Esc放弃。 ]"));
+        QVERIFY(!label("labelPrompt")->isHidden());
+        m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, false, false);
+        QCOMPARE(label("labelPrompt")->text(), QString::fromUtf8("[ 临时英文 ]"));
+        // A random tip for ordinary input: never empty.
+        m_win->slot_kim_UpdatePreeditText("ab", "");
+        QVERIFY(label("labelPrompt")->text().startsWith(QString::fromUtf8("【")));
+        // Another input method hides the line.
+        SysTrayMenu::set_extern_im(true);
+        m_win->slot_kim_UpdatePreeditText("ab", "");
+        QVERIFY(label("labelPrompt")->isHidden());
+        QVERIFY(label("labelPrompt")->text().isEmpty());
+    }
+
+    void user_word_prompt()
+    {
+        m_win->slot_kim_UpdateSpotLocation(320, 240);
+        m_win->show_user_word_operation_prompt(1, QString::fromUtf8("青禾"), "gegt");
+        QVERIFY(m_win->is_user_word_mode());
+        QVERIFY(m_win->isVisible());
+        QCOMPARE(m_win->pos(), QPoint(320, 240));
+        QVERIFY(table()->isHidden());
+        QCOMPARE(label("labelPreEdit")->text(), QString::fromUtf8("青禾  『gegt』"));
+        QCOMPARE(label("labelPrompt")->text(),
+                 QString::fromUtf8("按←和→修改词长，Enter确认，Esc放弃，Ctrl+Enter自定义编码"));
+        m_win->show_user_word_operation_prompt(0, "x", "y");
+        QCOMPARE(label("labelPrompt")->text(), QString::fromUtf8("按Enter删除词组，Esc放弃"));
+        // ShowPreedit(false) closes the prompt.
+        m_win->slot_kim_ShowPreedit(false);
+        QVERIFY(!m_win->is_user_word_mode());
+        QVERIFY(m_win->isHidden());
+        QVERIFY(!table()->isHidden());
+        QVERIFY(label("labelPrompt")->text().isEmpty());
+    }
+
+    void show_rules()
+    {
+        SysTrayMenu::set_extern_im(true);
+        m_win->slot_kim_ShowLookupTable(true);
+        QVERIFY(m_win->isHidden());
+        SysTrayMenu::set_extern_im(false);
+        Settings::set_hide_candiWin_flg(true);
+        m_win->slot_load_setting_data();
+        m_win->slot_kim_ShowPreedit(true);
+        QVERIFY(m_win->isHidden());
+        Settings::set_hide_candiWin_flg(false);
+        m_win->slot_load_setting_data();
+        m_win->slot_kim_ShowLookupTable(true);
+        QVERIFY(m_win->isVisible());
+        m_win->slot_kim_ShowPreedit(false);
+
+        m_win->slot_kim_UpdateSpotLocation(50, 60);
+        m_win->slot_kim_UpdateAux(QString::fromUtf8("五笔拼音"), "");
+        m_win->slot_kim_ShowAux(true);
+        QVERIFY(m_win->aux_popup()->isVisible());
+        QCOMPARE(m_win->aux_popup()->pos(), QPoint(50, 60));
+        QTRY_VERIFY_WITH_TIMEOUT(m_win->aux_popup()->isHidden(), 3000);
+    }
+
+    void context_menu_request()
+    {
+        QSignalSpy menu(m_win, &InputWin::signal_open_context_menu);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1));
+        QApplication::sendEvent(label("labelPreEdit"), &ev);
+        QCOMPARE(menu.count(), 1);
+        SysTrayMenu::set_extern_im(true);
+        QApplication::sendEvent(label("labelPreEdit"), &ev);
+        QCOMPARE(menu.count(), 1);
+    }
+
+    void dictionary_popup()
+    {
+        // No database at all: the compiled character table still answers.
+        m_win->slot_dict_find(QString::fromUtf8("一一"));
+        QVERIFY(m_win->dict_popup()->isVisible());
+        const QString text = m_win->dict_popup_label()->text();
+        QVERIFY2(text.contains(QString::fromUtf8("编码：ggll  ggl  g")), qPrintable(text));
+        QCOMPARE(text.count(QString::fromUtf8("〔 一")), 1);
+        QVERIFY(!text.contains('\n'));
+        // Leaving a cell hides it.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_win->candidate_item(0), &leave);
+        QVERIFY(m_win->dict_popup()->isHidden());
+
+        // A corrupt database file: nothing breaks, the codes still come.
+        const QString db = testenv::data_dir() + QString::fromUtf8("/data/dict/青禾汉语词典.db");
+        testenv::write_file(db, QByteArray(4096, '\x5a'));
+        m_win->slot_dict_find(QString::fromUtf8("一"));
+        QVERIFY(m_win->dict_popup()->isVisible());
+        m_win->dict_popup()->hide();
+        // Nothing known: no popup.
+        m_win->slot_dict_find("zz");
+        QVERIFY(m_win->dict_popup()->isHidden());
+        SysTrayMenu::set_extern_im(true);
+        m_win->slot_dict_find(QString::fromUtf8("一"));
+        QVERIFY(m_win->dict_popup()->isHidden());
+    }
+
+    void bad_input()
+    {
+        // 10 000 candidates: a warning, the first ten drawn, count kept.
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        QTest::ignoreMessage(QtWarningMsg, "candidate word number is over 10!");
+        m_win->slot_kim_UpdateLookupTable(labels(10000), words(10000), {}, false, true);
+        QCOMPARE(m_win->shown_count(), 5);
+        QCOMPARE(m_win->candidate_item(9)->get_word_text(), QString::fromUtf8("词9"));
+
+        // Lists of different lengths: complete pairs only, and a warning.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("3 labels but 2 candidates"));
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(2), {}, false, false);
+        QCOMPARE(m_win->candidate_count(), 2);
+        QVERIFY(table()->isColumnHidden(2));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("1 labels but 4 candidates"));
+        m_win->slot_kim_UpdateLookupTable(labels(1), words(4), {}, false, false);
+        QCOMPARE(m_win->candidate_count(), 1);
+
+        // A 1 MiB preedit: cut, the window stays on screen and usable.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preedit text of"));
+        m_win->slot_kim_UpdatePreeditText(QString(1 << 20, 'a'), "");
+        m_win->slot_kim_UpdatePreeditCaret(1 << 20);
+        QVERIFY(m_win->width() <= m_win->screen_size().width() * 2);
+        QVERIFY(m_win->x() + m_win->width() <= m_win->screen_size().width());
+        m_win->slot_kim_UpdatePreeditText("ok", "");
+        m_win->slot_kim_UpdatePreeditCaret(2);
+        QCOMPARE(label("labelPreEdit")->text(), "ok" + kMark);
+        QVERIFY(m_win->width() < 600);
+    }
+};
+
+QTEST_MAIN(TestInputWin)
+#include "tst_inputwin.moc"

@@ -1,0 +1,312 @@
+// The default skin "default": the frame pieces and icons of the candidate
+// window and the backgrounds and buttons of the status toolbar, plus the
+// skin.ini that places them. Everything is drawn for 1x so it stays crisp.
+#include "artgen.h"
+
+#include <QPainterPath>
+
+namespace {
+
+const QColor kBlue(55, 126, 236);
+const QColor kBlueDark(10, 120, 203);
+const QColor kGrey(170, 174, 180);
+const QColor kInk(70, 74, 82);
+const QColor kPanel(250, 251, 253);
+const QColor kBorder(164, 193, 226);
+
+const char kDir[] = "skin/default/";
+
+QString path(const char *name)
+{
+    return QLatin1String(kDir) + QLatin1String(name);
+}
+
+// A rounded white panel cut into the nine pieces an image skin uses.
+void draw_frame_pieces(ArtSink &sink)
+{
+    const int edge = 6;
+    const int size = 48;
+    QImage whole = new_canvas(size, size);
+    {
+        QPainter p(&whole);
+        draw_rounded_panel(p, QRectF(0.5, 0.5, size - 1, size - 1), 5, kPanel, kBorder, 1.0);
+    }
+    sink.save_skeleton(whole.copy(edge, 0, size - 2 * edge, edge), path("top.png"));
+    sink.save_skeleton(whole.copy(edge, size - edge, size - 2 * edge, edge), path("bottom.png"));
+    sink.save_skeleton(whole.copy(0, edge, edge, size - 2 * edge), path("left.png"));
+    sink.save_skeleton(whole.copy(size - edge, edge, edge, size - 2 * edge), path("right.png"));
+    sink.save_skeleton(whole.copy(edge, edge, size - 2 * edge, size - 2 * edge),
+                       path("center.png"));
+}
+
+// Small filled triangle pointing left or right, centred in w x h.
+QImage page_arrow(bool next, bool active)
+{
+    const int w = 14, h = 16;
+    QImage img = new_canvas(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(active ? kBlue : kGrey);
+    QPainterPath tri;
+    if (next) {
+        tri.moveTo(4, 3);
+        tri.lineTo(11, 8);
+        tri.lineTo(4, 13);
+    } else {
+        tri.moveTo(10, 3);
+        tri.lineTo(3, 8);
+        tri.lineTo(10, 13);
+    }
+    tri.closeSubpath();
+    p.drawPath(tri);
+    return img;
+}
+
+// Round state icon of the candidate window (20 x 20).
+QImage state_icon(const QString &text, bool filled, int pixel = 12, qreal lift = 0)
+{
+    QImage img = new_canvas(20, 20);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1.5, 1.5, 17, 17);
+    p.setPen(QPen(kBlue, 1.2));
+    p.setBrush(filled ? kBlue : QColor(255, 255, 255));
+    p.drawEllipse(r);
+    draw_centered_text(p, r.adjusted(lift, -1 - lift, lift, -1 - lift), text,
+                       filled ? Qt::white : kBlue, pixel, true);
+    return img;
+}
+
+// Toolbar button face (28 x 28): a soft tile with a glyph.
+QImage tool_button(const QString &text, int pixel, const QColor &color = kBlue, qreal lift = 0)
+{
+    QImage img = new_canvas(28, 28);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw_rounded_panel(p, QRectF(1.5, 1.5, 25, 25), 6, QColor(239, 244, 252), QColor(205, 219, 240),
+                       1.0);
+    draw_centered_text(p, QRectF(1 + lift, -lift, 26, 27), text, color, pixel, true);
+    return img;
+}
+
+// Punctuation glyphs drawn as shapes: fonts put them in odd corners of the
+// em box. Chinese: a small ring and a comma; English: a dot and a comma.
+void draw_marks(QPainter &p, const QPointF &c, bool chinese, const QColor &color, qreal s)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF left = c + QPointF(-3.2 * s, 1.5 * s);
+    if (chinese) {
+        p.setPen(QPen(color, 1.3 * s));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(left, 1.8 * s, 1.8 * s);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(left, 1.3 * s, 1.3 * s);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    const QPointF right = c + QPointF(3.0 * s, 0.6 * s);
+    p.drawEllipse(right, 1.5 * s, 1.5 * s);
+    QPainterPath tail;
+    tail.moveTo(right + QPointF(0.4 * s, 0.2 * s));
+    tail.quadTo(right + QPointF(1.6 * s, 2.5 * s), right + QPointF(-1.2 * s, 4.2 * s));
+    tail.lineTo(right + QPointF(-1.5 * s, 3.6 * s));
+    tail.quadTo(right + QPointF(0.2 * s, 2.4 * s), right + QPointF(-0.8 * s, 0.6 * s));
+    tail.closeSubpath();
+    p.drawPath(tail);
+    p.restore();
+}
+
+QImage mark_icon(bool chinese)
+{
+    QImage img = state_icon(QString(), chinese);
+    QPainter p(&img);
+    draw_marks(p, QPointF(10, 8.5), chinese, chinese ? Qt::white : kBlue, 1.0);
+    return img;
+}
+
+QImage mark_button(bool chinese)
+{
+    QImage img = tool_button(QString(), 10);
+    QPainter p(&img);
+    draw_marks(p, QPointF(14, 11.5), chinese, kBlue, 1.5);
+    return img;
+}
+
+QImage gear_button()
+{
+    QImage img = tool_button(QString(), 10);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(14, 14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    for (int i = 0; i < 8; ++i) {
+        p.drawRoundedRect(QRectF(-1.8, -9, 3.6, 5), 1, 1);
+        p.rotate(45);
+    }
+    p.drawEllipse(QPointF(0, 0), 6, 6);
+    p.setBrush(QColor(239, 244, 252));
+    p.drawEllipse(QPointF(0, 0), 2.6, 2.6);
+    return img;
+}
+
+QImage search_button()
+{
+    QImage img = tool_button(QString(), 10);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(12.5, 12.5), 5.5, 5.5);
+    p.drawLine(QPointF(16.5, 16.5), QPointF(21, 21));
+    return img;
+}
+
+QImage keyboard_button()
+{
+    QImage img = tool_button(QString(), 10);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBlue, 1.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(5.5, 8.5, 17, 11), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 5; ++col)
+            p.drawRect(QRectF(7.5 + col * 3, 10.5 + row * 3, 1.8, 1.8));
+    p.drawRect(QRectF(10, 16.5, 8, 1.6));
+    return img;
+}
+
+QImage extend_button(bool pointRight)
+{
+    QImage img = new_canvas(20, 28);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBlue, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (int k = 0; k < 2; ++k) {
+        const qreal x = 6 + k * 5;
+        if (pointRight) {
+            p.drawLine(QPointF(x, 9), QPointF(x + 4, 14));
+            p.drawLine(QPointF(x + 4, 14), QPointF(x, 19));
+        } else {
+            p.drawLine(QPointF(x + 4, 9), QPointF(x, 14));
+            p.drawLine(QPointF(x, 14), QPointF(x + 4, 19));
+        }
+    }
+    return img;
+}
+
+QImage toolbar_background(int width)
+{
+    const int height = 40;
+    QImage img = new_canvas(width, height);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, height);
+    g.setColorAt(0, QColor(255, 255, 255));
+    g.setColorAt(1, QColor(236, 242, 250));
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 8, 8);
+    p.fillPath(body, g);
+    p.setPen(QPen(kBorder, 1.0));
+    p.drawPath(body);
+    // The product mark on the left: a blue tile with the character 禾.
+    draw_rounded_panel(p, QRectF(5.5, 6.5, 24, 27), 6, kBlueDark, kBlueDark, 1.0);
+    draw_centered_text(p, QRectF(5, 6, 25, 27), QStringLiteral("禾"), Qt::white, 17, true);
+    return img;
+}
+
+QByteArray rect(int x, int w)
+{
+    return QStringLiteral("@Rect(%1 6 %2 28)").arg(x).arg(w).toLatin1();
+}
+
+void draw_skin(ArtSink &sink)
+{
+    draw_frame_pieces(sink);
+
+    sink.save_skeleton(page_arrow(false, false), path("prev0.png"));
+    sink.save_skeleton(page_arrow(false, true), path("prev1.png"));
+    sink.save_skeleton(page_arrow(true, false), path("next0.png"));
+    sink.save_skeleton(page_arrow(true, true), path("next1.png"));
+
+    // Full width: a filled disc; half width: an outlined one with a half.
+    sink.save_skeleton(state_icon(QStringLiteral("全"), true), path("full.png"));
+    sink.save_skeleton(state_icon(QStringLiteral("半"), false), path("half.png"));
+    sink.save_skeleton(mark_icon(true), path("cnmark.png"));
+    sink.save_skeleton(mark_icon(false), path("enmark.png"));
+
+    // Toolbar: collapsed and extended backgrounds and the button faces.
+    const int x0 = 32;    // extend button
+    const int xMode = 54; // mode text, 72 wide
+    const int xWidth = 128;
+    const int step = 30;
+    const int collapsedW = xWidth + 3 * step + 6;
+    const int extendedW = xWidth + 8 * step + 6;
+    sink.save_skeleton(toolbar_background(collapsedW), path("toolbar0.png"));
+    sink.save_skeleton(toolbar_background(extendedW), path("toolbar1.png"));
+    sink.save_skeleton(extend_button(true), path("extopen.png"));
+    sink.save_skeleton(extend_button(false), path("extclosed.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("全"), 15), path("tb_full.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("半"), 15), path("tb_half.png"));
+    sink.save_skeleton(mark_button(true), path("tb_cnmark.png"));
+    sink.save_skeleton(mark_button(false), path("tb_enmark.png"));
+    sink.save_skeleton(gear_button(), path("tb_setting.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("造"), 15), path("tb_generate.png"));
+    sink.save_skeleton(search_button(), path("tb_search.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("简"), 15), path("tb_simp.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("繁"), 15), path("tb_trad.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("GB"), 10), path("tb_gb.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("GBK"), 9), path("tb_gbk.png"));
+    sink.save_skeleton(keyboard_button(), path("tb_keyboard.png"));
+    sink.save_skeleton(tool_button(QStringLiteral("禾"), 16, kBlueDark), path("tb_logo.png"));
+
+    QByteArray ini;
+    ini += "; The default skin. The candidate window draws its frame from the colour\n"
+           "; settings for this skin and only takes the icons below; the frame pieces\n"
+           "; are here for skins made from a copy of this one.\n";
+    ini += "[CandidateWin]\n"
+           "bgTopImgHeight=6\nbgBottomImgHeight=6\nbgLeftImgWidth=6\nbgRightImgWidth=6\n"
+           "bgCenterImg=center.png\nbgTopImg=top.png\nbgBottomImg=bottom.png\n"
+           "bgLeftImg=left.png\nbgRightImg=right.png\n"
+           "fullIco=full.png\nhalfIco=half.png\ncnMarkIco=cnmark.png\nenMarkIco=enmark.png\n"
+           "prev0PageIco=prev0.png\nprev1PageIco=prev1.png\n"
+           "next0PageIco=next0.png\nnext1PageIco=next1.png\n\n";
+    ini += "[ToolbarBg]\n";
+    ini += "size0=@Size(" + QByteArray::number(collapsedW) + " 40)\n";
+    ini += "size1=@Size(" + QByteArray::number(extendedW) + " 40)\n";
+    ini += "bgImg0=toolbar0.png\nbgImg1=toolbar1.png\n\n";
+    ini += "[ToolbarBtn]\n";
+    // The product mark is part of the background; the logo button stays hidden.
+    ini += "btnLogoFlg=0\nbtnLogoGeometry=@Rect(5 6 24 28)\nbtnLogoImg=tb_logo.png\n";
+    ini += "btnExtMenuFlg=1\nbtnExtMenuGeometry=@Rect(" + QByteArray::number(x0) +
+           " 6 20 28)\nbtnExtMenuOpenImg=extopen.png\nbtnExtMenuClosedImg=extclosed.png\n";
+    ini += "btnModeFlg=1\nbtnModeGeometry=" + rect(xMode, 72) + "\n";
+    ini += "btnCharWidthFlg=1\nbtnCharWidthGeometry=" + rect(xWidth, 28) +
+           "\nbtnCharWidthFullImg=tb_full.png\nbtnCharWidthHalfImg=tb_half.png\n";
+    ini += "btnMarkFlg=1\nbtnMarkGeometry=" + rect(xWidth + step, 28) +
+           "\nbtnMarkCnImg=tb_cnmark.png\nbtnMarkEnImg=tb_enmark.png\n";
+    ini += "btnSettingFlg=1\nbtnSettingGeometry=" + rect(xWidth + 2 * step, 28) +
+           "\nbtnSettingCnImg=tb_setting.png\n";
+    ini += "btnGenerateFlg=1\nbtnGenerateGeometry=" + rect(xWidth + 3 * step, 28) +
+           "\nbtnGenerateImg=tb_generate.png\n";
+    ini += "btnSearchFlg=1\nbtnSearchGeometry=" + rect(xWidth + 4 * step, 28) +
+           "\nbtnSearchImg=tb_search.png\n";
+    ini += "btnCharFontFlg=1\nbtnCharFontGeometry=" + rect(xWidth + 5 * step, 28) +
+           "\nbtnCharFontSimpImg=tb_simp.png\nbtnCharFontTradImg=tb_trad.png\n";
+    ini += "btnCharSetFlg=1\nbtnCharSetGeometry=" + rect(xWidth + 6 * step, 28) +
+           "\nbtnCharSetGbImg=tb_gb.png\nbtnCharSetGbkImg=tb_gbk.png\n";
+    ini += "btnKeyboardFlg=1\nbtnKeyboardGeometry=" + rect(xWidth + 7 * step, 28) +
+           "\nbtnKeyboardImg=tb_keyboard.png\n";
+    sink.save_skeleton_text(ini, path("skin.ini"));
+}
+
+} // namespace
+
+static ArtRegistrar registrar("skin", draw_skin);
