@@ -368,11 +368,24 @@ bool Keyboard::eventFilter(QObject *watched, QEvent *event)
             if (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();
             QApplication::setOverrideCursor(Qt::PointingHandCursor);
+            m_cursorOverridden = true;
         } else if (event->type() == QEvent::Leave) {
             QApplication::restoreOverrideCursor();
+            m_cursorOverridden = false;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Keyboard::hideEvent(QHideEvent *event)
+{
+    // Esc hides the keyboard under the pointer, and no Leave may follow: the
+    // hand would then stay on every other window of the panel.
+    if (m_cursorOverridden) {
+        QApplication::restoreOverrideCursor();
+        m_cursorOverridden = false;
+    }
+    QWidget::hideEvent(event);
 }
 
 void Keyboard::mousePressEvent(QMouseEvent *event)

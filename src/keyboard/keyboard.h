@@ -73,6 +73,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void slot_virtual_keyboard_clicked(int idx);
@@ -100,4 +101,5 @@ private:
     bool m_shiftFlg = false;
     int m_capsFlg = 0;
     QPoint m_homePos;
+    bool m_cursorOverridden = false; // the pointing hand is ours to restore
 };

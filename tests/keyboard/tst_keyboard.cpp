@@ -311,6 +311,24 @@ private slots:
         QCOMPARE(m_kb->pos(), home);
     }
 
+    void pointer_shape_over_frame()
+    {
+        m_kb->slot_open_win(VK_PC);
+        QFrame *frame = m_kb->findChild<QFrame *>(QStringLiteral("frame"));
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(frame, &enter);
+        QApplication::sendEvent(frame, &enter); // no stacking
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+        QApplication::sendEvent(frame, &leave);
+        QVERIFY(!QApplication::overrideCursor());
+        // Hidden by Esc while the pointer is over it: the hand goes too.
+        QApplication::sendEvent(frame, &enter);
+        click(*m_kb, kKeyEsc);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void picker_modes_data()
     {
         QTest::addColumn<int>("mode");
