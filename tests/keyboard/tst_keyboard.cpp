@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "testenv.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QScreen>
 #include <QSettings>
@@ -309,6 +310,38 @@ private slots:
         m_kb->slot_toggle_win();
         m_kb->slot_toggle_win();
         QCOMPARE(m_kb->pos(), home);
+    }
+
+    void sounds_when_enabled()
+    {
+        // A stand-in player first on PATH records the files it is given.
+        const QString bin = testenv::scratch_dir() + QStringLiteral("/fakebin");
+        const QString record = testenv::scratch_dir() + QStringLiteral("/played.txt");
+        QVERIFY(testenv::write_file(bin + QStringLiteral("/aplay"),
+                                    "#!/bin/sh\nbasename \"$1\" >> '" + record.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/aplay"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
+        Settings::set_ui_audio_effect_flg(true);
+
+        const auto played = [&] {
+            return QString::fromUtf8(testenv::read_file(record))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        m_kb->slot_open_win(VK_GREEK);
+        QVERIFY(testenv::wait_until([&] { return played().size() == 1; }));
+        click(*m_kb, kKeyEsc);
+        QVERIFY(testenv::wait_until([&] { return played().size() == 2; }));
+        m_kb->slot_toggle_win();
+        QVERIFY(testenv::wait_until([&] { return played().size() == 3; }));
+        m_kb->slot_toggle_win();
+        QVERIFY(testenv::wait_until([&] { return played().size() == 4; }));
+        QCOMPARE(played(), (QStringList{QStringLiteral("enter.wav"), QStringLiteral("back.wav"),
+                                        QStringLiteral("enter.wav"), QStringLiteral("back.wav")}));
+
+        Settings::set_ui_audio_effect_flg(false);
+        qputenv("PATH", oldPath);
     }
 
     void pointer_shape_over_frame()
