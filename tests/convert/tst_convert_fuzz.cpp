@@ -8,6 +8,8 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <random>
 
@@ -55,6 +57,7 @@ class TestConvertFuzz : public QObject
     Q_OBJECT
 
     QString m_dir;
+    QScopedPointer<QTemporaryDir> m_shm;
     std::mt19937 m_rng;
     quint32 m_seed = 20261216;
 
@@ -174,7 +177,13 @@ private slots:
             m_seed = qEnvironmentVariable("TARNEL_FUZZ_SEED").toUInt();
         qInfo("seed %u", m_seed);
         m_rng.seed(m_seed);
-        m_dir = testenv::scratch_dir() + QStringLiteral("/fuzz");
+        // Every accepted conversion syncs its output to disk before the
+        // rename; on a busy disk thousands of syncs take minutes. Memory
+        // backed storage, where there is some, keeps the run to seconds.
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            m_shm.reset(new QTemporaryDir(QStringLiteral("/dev/shm/tarnel-fuzz-XXXXXX")));
+        m_dir = m_shm && m_shm->isValid() ? m_shm->path()
+                                          : testenv::scratch_dir() + QStringLiteral("/fuzz");
         QVERIFY(QDir().mkpath(m_dir));
     }
 
@@ -200,6 +209,7 @@ private slots:
         }
         // Some mutations leave a valid table (a letter swapped for itself,
         // a resealed candidate byte that stays valid UTF-8); most must not.
+        qInfo("%d of 3000 damaged tables were still valid", accepted);
         QVERIFY(accepted < 3000 / 2);
         QCOMPARE(QDir(m_dir).entryList(QDir::Hidden | QDir::Files).filter(".m.mb").size(), 0);
     }
@@ -221,6 +231,7 @@ private slots:
             QVERIFY2(mb2txt_files("out.txt", "t.mb") == count, msg);
             QVERIFY2(is_round_trip("out.txt", count), msg);
         }
+        qInfo("%d of 2000 damaged texts were accepted", accepted);
         QVERIFY(accepted > 0);
     }
 };

@@ -1,0 +1,199 @@
+#include "lexicon/userwordfile.h"
+
+#include "common/datadir.h"
+#include "lexicon/defaultfiles.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+
+QString user_word_file_path()
+{
+    return tarnel_data_path(QStringLiteral("data/user_word.txt"));
+}
+
+QStringList split_text_lines(const QByteArray &utf8)
+{
+    QByteArray bytes = utf8;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    bytes.replace("\r\n", "\n");
+    return QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+}
+
+void sort_user_word_lines(QStringList &lines)
+{
+    // QString's operator< compares UTF-16 code units, case-sensitively.
+    std::sort(lines.begin(), lines.end());
+}
+
+static void remove_repeats(QStringList &lines)
+{
+    QSet<QString> seen;
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (const QString &line : qAsConst(lines))
+        if (!seen.contains(line)) {
+            seen.insert(line);
+            kept << line;
+        }
+    lines = kept;
+}
+
+QStringList normalized_user_word_lines(QStringList lines)
+{
+    // Only a header is dropped: a file whose first line is an entry keeps it.
+    // A header line anywhere else would be sorted among the entries, where it
+    // means nothing, so it goes too.
+    lines.removeAll(QString(kUserWordHeader));
+    remove_repeats(lines);
+    sort_user_word_lines(lines);
+    lines.prepend(QString(kUserWordHeader));
+    return lines;
+}
+
+bool write_file_atomically(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << path << " open failed!";
+        return false;
+    }
+    if (file.write(content) != content.size() || !file.commit()) {
+        qWarning().noquote() << path << " write failed!";
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool write_text_lines_atomically(const QString &path, const QStringList &lines)
+{
+    QByteArray content;
+    for (const QString &line : lines)
+        if (!line.isEmpty())
+            content += line.toUtf8() + '\n';
+    return write_file_atomically(path, content);
+}
+
+bool read_text_lines(const QString &path, QStringList *lines, bool createIfMissing)
+{
+    QFile file(path);
+    if (createIfMissing && !file.exists()) {
+        // The rewrite that follows creates it (and its directory).
+        lines->clear();
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << path << " open failed!";
+        return false;
+    }
+    *lines = split_text_lines(file.readAll());
+    return true;
+}
+
+bool create_default_user_word_file(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return false;
+    return write_file_atomically(path, default_user_word_file());
+}
+
+QString user_word_entry(const QString &word, const QString &code)
+{
+    return QStringLiteral("%1=%2").arg(code, word);
+}
+
+bool add_user_word_to_file(const QString &path, const QString &word, const QString &code)
+{
+    QStringList lines;
+    if (!read_text_lines(path, &lines, true))
+        return false;
+    lines << user_word_entry(word, code);
+    return write_text_lines_atomically(path, normalized_user_word_lines(lines));
+}
+
+bool delete_user_word_from_file(const QString &path, const QString &word, const QString &code,
+                                bool *found)
+{
+    QStringList lines;
+    if (found)
+        *found = false;
+    if (!read_text_lines(path, &lines, true))
+        return false;
+    const int at = lines.indexOf(user_word_entry(word, code));
+    if (at >= 0)
+        lines.removeAt(at);
+    if (found)
+        *found = at >= 0;
+    return write_text_lines_atomically(path, lines);
+}
+
+static bool is_batch_code(const QString &code)
+{
+    if (code.isEmpty())
+        return false;
+    for (const QChar c : code)
+        if (c < QLatin1Char('a') || c > QLatin1Char('z'))
+            return false;
+    return true;
+}
+
+QStringList parse_batch_word_text(const QString &text)
+{
+    QStringList entries;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QString code;
+        QStringList words;
+        if (line.contains(QLatin1Char('='))) {
+            const QStringList parts = line.split(QLatin1Char('='));
+            if (parts.size() != 2)
+                continue;
+            code = parts[0].trimmed();
+            words = parts[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        } else {
+            words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.size() < 2)
+                continue;
+            code = words.takeFirst();
+        }
+        if (!is_batch_code(code))
+            continue;
+        for (const QString &word : qAsConst(words))
+            entries << user_word_entry(word, code);
+    }
+    return entries;
+}
+
+int apply_batch_words(const QString &userWordPath, const QStringList &entries, bool add)
+{
+    QStringList lines;
+    if (!read_text_lines(userWordPath, &lines, true))
+        return -1;
+    int count = 0;
+    if (add) {
+        lines << entries;
+        count = entries.size();
+        lines = normalized_user_word_lines(lines);
+    } else {
+        for (const QString &entry : entries) {
+            const int at = lines.indexOf(entry);
+            if (at >= 0) {
+                lines.removeAt(at);
+                ++count;
+            }
+        }
+    }
+    if (count != 0 && !write_text_lines_atomically(userWordPath, lines))
+        return -1;
+    return count;
+}

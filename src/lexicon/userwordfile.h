@@ -1,0 +1,68 @@
+// The user word file (~/.local/tarnel/data/user_word.txt) and the batch word
+// files of the lexicon toolbox: reading, the rewrite rules and the writes.
+// No widgets here, so the rules are tested directly.
+//
+// The file: line 1 "[UserWord]", then one "code=text" entry per line. Every
+// rewrite replaces the file atomically (a temporary file in the same
+// directory, then rename), so a failed write leaves the old file whole.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+QString user_word_file_path();
+
+// Splits UTF-8 file content at line feeds, keeping empty parts. A byte-order
+// mark is dropped and CRLF read as LF, as a text-mode read would.
+QStringList split_text_lines(const QByteArray &utf8);
+
+// Sorts by UTF-16 code units, case-sensitive: capitals before lower case.
+void sort_user_word_lines(QStringList &lines);
+
+// The rewrite that adding, batch adding and the editor's save share: drop
+// the header (only where it stands as a line of its own; an entry in its
+// place is kept), drop repeated lines (the first stays), sort, put the
+// header in front. Empty lines are dropped when written.
+QStringList normalized_user_word_lines(QStringList lines);
+
+// Writes every non-empty line followed by a line feed, replacing the file
+// atomically. Logs and returns false on failure.
+bool write_text_lines_atomically(const QString &path, const QStringList &lines);
+// Replaces the file with exactly these bytes, atomically.
+bool write_file_atomically(const QString &path, const QByteArray &content);
+
+// Reads the whole file into lines; false (and a log entry "<path> open
+// failed!") when it cannot be opened. A missing file reads as no lines when
+// createIfMissing is set (the rewrite that follows creates it).
+bool read_text_lines(const QString &path, QStringList *lines, bool createIfMissing);
+
+// Writes the default file (header and 20 entries) when the file does not
+// exist. Returns true when it wrote it.
+bool create_default_user_word_file(const QString &path);
+
+// One pair: code + "=" + word.
+QString user_word_entry(const QString &word, const QString &code);
+
+// Appends the pair and rewrites the file normalised. False when the file
+// could not be read or written.
+bool add_user_word_to_file(const QString &path, const QString &word, const QString &code);
+// Removes the first line equal to the pair, exactly; nothing else changes
+// but the dropping of empty lines. *found tells whether it was there.
+bool delete_user_word_from_file(const QString &path, const QString &word, const QString &code,
+                                bool *found = nullptr);
+
+// Batch word files (input of batch add and delete).
+inline constexpr qint64 kBatchFileSizeLimit = 2097152; // files this large are ignored
+
+// The entries "code=word" that a batch file's text yields, in file order:
+//  - lines are trimmed; a line starting with "#" is a comment;
+//  - "code=word word ...": exactly one "=", words split at ASCII spaces;
+//  - "code word word ...": at least a code and one word;
+//  - the code is one or more of the letters a to z, else the line is ignored.
+QStringList parse_batch_word_text(const QString &text);
+
+// Adds (add) or deletes the entries in the user word file. Returns the count
+// of entries added (every entry, repeats included) or deleted (those found),
+// or -1 when the user word file could not be read or written. The file is
+// rewritten only when the count is not 0.
+int apply_batch_words(const QString &userWordPath, const QStringList &entries, bool add);
