@@ -211,7 +211,11 @@ void Settings::set_custom_key_info(SymbolKeyIdx idx, const CustomKeyValue &value
         qWarning() << "custom key index" << int(idx) << "is invalid!";
         return;
     }
-    s_customKeyBuf[idx] = value;
+    // The stored lists separate symbols by single spaces, so a symbol that
+    // held one would shift every later key on the next load.
+    auto bare = [](QString text) { return text.remove(QLatin1Char(' ')); };
+    s_customKeyBuf[idx] = {bare(value.charNormal), bare(value.charShift), bare(value.markNormal),
+                           bare(value.markShift)};
     mark_notify();
 }
 

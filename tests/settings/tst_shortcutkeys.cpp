@@ -209,6 +209,10 @@ private slots:
         QCOMPARE(Settings::get_custom_key_info_(SYM_KEY_2).charNormal, QString("、"));
         QCOMPARE(Settings::get_custom_key_info_(SYM_KEY_1).markNormal, QString("m"));
 
+        // A space inside a symbol would shift every later key of the list.
+        Settings::set_custom_key_info(SYM_KEY_2, {"a b", " ", "", "c"});
+        QCOMPARE(Settings::get_custom_key_info(SYM_KEY_2), CustomKeyValue({"ab", "", "", "c"}));
+
         Settings::set_custom_mark_value(Settings::get_custom_mark_value());
         Settings::set_custom_char_value(chars);
         QCOMPARE(Settings::get_custom_char_value(), chars);
