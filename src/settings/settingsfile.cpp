@@ -422,6 +422,10 @@ void Settings::load_all_setting_data_from_file()
     }
     save_setting_to_fcitx_config_file();
     copy_all_setting_data_to_buffer();
+    // The menus replace these lists when they scan; filling them here lets
+    // the engine's lexicon and skin shortcuts cycle before any menu opened.
+    s_lexiconList = scan_exist_lexicon();
+    s_skinList = scan_exist_skin();
 }
 
 void Settings::save_all_setting_data_to_file()

@@ -642,6 +642,11 @@ private slots:
         testenv::write_file(skin + "broken/readme.txt", "");
         QCOMPARE(Settings::scan_exist_skin(), QStringList({"Aqua", "default"}));
 
+        // Known from the start, before any menu scanned.
+        Settings::load_all_setting_data_from_file();
+        QCOMPARE(Settings::get_exist_lexicon(), QStringList({"Beta", "default", "zeta"}));
+        QCOMPARE(Settings::get_exist_skin(), QStringList({"Aqua", "default"}));
+
         Settings::save_exist_lexicon({"a", "b"});
         Settings::save_exist_skin({"c"});
         QCOMPARE(Settings::get_exist_lexicon(), QStringList({"a", "b"}));
