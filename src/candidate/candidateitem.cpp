@@ -40,6 +40,12 @@ CandidateItem::CandidateItem(int row, int column, QWidget *parent)
     // Candidate words are plain text: a word such as "<b>" must show as typed.
     m_labelWord->setTextFormat(Qt::PlainText);
     m_labelPrompt->setTextFormat(Qt::PlainText);
+    // The word's line box is taller (CJK fallback font) than the Latin code
+    // hint's; aligning both to the bottom keeps their baselines together.
+    m_labelWord->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    m_labelPrompt->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    m_labelWord->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_labelPrompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     inner->addWidget(m_labelWord);
     inner->addWidget(m_labelPrompt);
     inner->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));

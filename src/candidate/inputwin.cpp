@@ -142,6 +142,8 @@ InputWin::~InputWin()
 void InputWin::build_form()
 {
     setObjectName(QStringLiteral("InputWin"));
+    // Lets scripts and tests find the window on the display.
+    setWindowTitle(QStringLiteral("InputWin"));
     auto *horizontalLayout_2 = new QHBoxLayout(this);
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
     horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
