@@ -1,30 +1,72 @@
 #include "app/mainprogram.h"
 
+#include "app/globals.h"
 #include "app/hostservice.h"
+#include "common/datadir.h"
+#include "fcitx/kimagent.h"
+#include "settings/settings.h"
 #include "toolbar/systraymenu.h"
+#include "toolbar/toolbarwin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDebug>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace {
+
+// The entry after `current` in `list`, wrapping to the first; empty when the
+// list has fewer than two entries or does not hold `current`.
+QString next_in_cycle(const QStringList &list, const QString &current)
+{
+    if (list.size() < 2)
+        return QString();
+    const int idx = list.indexOf(current);
+    if (idx < 0)
+        return QString();
+    return list.at((idx + 1) % list.size());
+}
+
+} // namespace
 
 MainProgram::MainProgram(QObject *parent) : QObject(parent)
 {
     // Construction order matters: windows read their settings in their own
     // constructors, and the connection table needs every object to exist.
+    // 1. X11EventMonitor (parent: this), started at once.
+    // 2. The kimpanel agent only builds its adaptors; nothing is on the bus
+    //    until the engine reports itself through slot_dbus_switch_tarnel(0).
+    m_kimAgent = new KimAgent(this);
+    // 3. Windows, without parent: Keyboard(VK_PC), SysTrayMenu, ToolbarWin,
+    //    InputWin, ContextMenu, SettingWin, LexiconToolWin, UsrGenWordDialog,
+    //    TextEditWin, DictQueryWin, BackupDialog.
     create_host_dbus_service();
     connect_signals();
 }
 
 MainProgram::~MainProgram()
 {
+    // Windows first (ContextMenu, ToolbarWin, Keyboard, InputWin, SettingWin,
+    // LexiconToolWin, SysTrayMenu, UsrGenWordDialog, TextEditWin,
+    // DictQueryWin, BackupDialog), then the host service; the agent and the
+    // event monitor go with the QObject base as children.
     remove_host_dbus_service();
 }
 
 void MainProgram::connect_signals()
 {
     // The connection table: one row per cross-window effect, in table order.
+    // clang-format off
+    // 89
+    connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, m_kimAgent, &KimAgent::ReloadConfig);
+    // clang-format on
 }
+
+// ---- host service ------------------------------------------------------------
 
 bool MainProgram::create_host_dbus_service()
 {
@@ -54,7 +96,7 @@ void MainProgram::remove_host_dbus_service()
 
 QString MainProgram::slot_dbus_test(const QString &text)
 {
-    qDebug() << text;
+    qDebug().noquote() << text;
     return text;
 }
 
@@ -66,13 +108,113 @@ void MainProgram::slot_dbus_switch_tarnel(int flag)
     if (flag == 0) {
         if (!externIm)
             return;
-        // The kimpanel agent comes with its own change; until then the
-        // switch only tracks the state.
+        // May wait in a nested event loop; a flag 1 that arrives meanwhile
+        // cancels the creation, which then reports failure.
+        if (m_kimAgent->create_fcitx_panel() != 0)
+            return;
         SysTrayMenu::set_extern_im(false);
+        Settings::save_simpTradSwitchEnable_to_fcitx_config_file(false);
+        emit m_kimAgent->ReloadConfig();
     } else if (flag == 1 || (flag == 2 && !externIm)) {
         SysTrayMenu::set_extern_im(true);
-        slot_delete_tarnel_panel();
+        Settings::save_simpTradSwitchEnable_to_fcitx_config_file(true);
+        // Still present: the reload request reaches fcitx before the
+        // presence goes.
+        emit m_kimAgent->ReloadConfig();
+        m_kimAgent->delete_fcitx_panel();
+        // ToolbarWin: hide the status toolbar.
+        // InputWin: hide the candidate window.
     }
+}
+
+void MainProgram::slot_dbus_switch_internal_input_method(int im)
+{
+    if (SysTrayMenu::is_extern_im())
+        return;
+    // The mode is stored in config.ini, which the engine reads back: a value
+    // outside the four modes would corrupt it.
+    if (im < IM_WUBI || im > IM_ENGLISH) {
+        qWarning() << "input method" << im << "is invalid!";
+        return;
+    }
+    const auto mode = static_cast<InputMode>(im);
+    QString prompt;
+    if (mode == IM_ENGLISH) {
+        Settings::save_inputmethod_flg_to_file(IM_ENGLISH);
+    } else {
+        // Keyboard: switch_caps_flg(0).
+        Settings::save_inputmethod_flg_to_file(mode);
+        if (ToolbarWin::get_input_mode() != mode) {
+            static const char *const kPrompts[] = {"五笔字型", "五笔拼音", "拼音输入"};
+            prompt = QString::fromUtf8(kPrompts[mode]);
+        }
+    }
+    // InputWin: slot_kim_UpdateAux(prompt, ""), then slot_kim_ShowAux(true).
+    Q_UNUSED(prompt)
+    ToolbarWin::set_input_mode(mode);
+    // ToolbarWin: slot_update_input_mode_ico().
+}
+
+void MainProgram::slot_dbus_dict_query(const QString &text)
+{
+    // DictQueryWin: slot_open_win(text).
+    Q_UNUSED(text)
+}
+
+void MainProgram::slot_dbus_generate_usr_word(int flg, const QString &wordText,
+                                              const QString &wordCode)
+{
+    switch (flg) {
+    case 0:
+        // InputWin: show_user_word_operation_prompt(1, wordText, wordCode).
+        break;
+    case 1:
+        // UsrGenWordDialog: add_user_word(wordText, wordCode).
+        // InputWin: close_user_word_operation_prompt().
+        break;
+    case 2:
+        // InputWin: close_user_word_operation_prompt().
+        break;
+    case 3:
+        // InputWin: close_user_word_operation_prompt().
+        // UsrGenWordDialog: slot_show_dialog(wordText, wordCode).
+        break;
+    default:
+        break;
+    }
+    Q_UNUSED(wordText)
+    Q_UNUSED(wordCode)
+}
+
+void MainProgram::slot_dbus_delete_usr_word(int flg, const QString &wordText,
+                                            const QString &wordCode)
+{
+    switch (flg) {
+    case 0:
+        // InputWin: show_user_word_operation_prompt(0, wordText, wordCode).
+        break;
+    case 1:
+        // UsrGenWordDialog: delete_user_word(wordText, wordCode).
+        // InputWin: close_user_word_operation_prompt().
+        break;
+    case 2:
+        // InputWin: close_user_word_operation_prompt().
+        break;
+    default:
+        break;
+    }
+    Q_UNUSED(wordText)
+    Q_UNUSED(wordCode)
+}
+
+void MainProgram::slot_dbus_usr_word_load_ok()
+{
+    Settings::save_userWord_change_flg_to_file(0);
+}
+
+void MainProgram::slot_dbus_quick_table_load_ok()
+{
+    Settings::save_quickTable_change_flg_to_file(0);
 }
 
 void MainProgram::slot_dbus_panel_exit()
@@ -81,6 +223,206 @@ void MainProgram::slot_dbus_panel_exit()
     QCoreApplication::quit();
 }
 
-void MainProgram::slot_create_tarnel_panel() {}
+void MainProgram::slot_dbus_switch_vk(int flg)
+{
+    // Keyboard: switch_vk(flg).
+    Q_UNUSED(flg)
+}
 
-void MainProgram::slot_delete_tarnel_panel() {}
+void MainProgram::slot_dbus_close_vk()
+{
+    // Keyboard: slot_toggle_win().
+}
+
+void MainProgram::slot_dbus_switch_char_set()
+{
+    // ToolbarWin: replace with switch_char_set(), which does the same and
+    // redraws the character-set icon.
+    ToolbarWin::switch_char_set_mode();
+}
+
+void MainProgram::slot_dbus_switch_simp_or_trad(int tradFlg)
+{
+    if (tradFlg != FONT_SIMP && tradFlg != FONT_TRAD) {
+        qWarning() << "char font mode" << tradFlg << "is invalid!";
+        return;
+    }
+    // ToolbarWin: switch_char_font_mode(CharFontMode(tradFlg)).
+    // SysTrayMenu: slot_update_char_font_ico(CharFontMode(tradFlg)).
+}
+
+void MainProgram::slot_dbus_switch_toolbar_hide_flg()
+{
+    if (Settings::get_hide_toolbar_flg()) {
+        // ToolbarWin: show().
+        Settings::set_hide_toolbar_flg(false);
+    } else {
+        // ToolbarWin: hide().
+        Settings::set_hide_toolbar_flg(true);
+    }
+    Settings::save_hide_toolbar_flg_to_file();
+}
+
+void MainProgram::slot_dbus_switch_candiwin_hide_flg()
+{
+    Settings::set_hide_candiWin_flg(!Settings::get_hide_candiWin_flg());
+    Settings::save_hide_candiwin_flg_to_file();
+}
+
+void MainProgram::slot_dbus_switch_lexicon()
+{
+    const QString next =
+        next_in_cycle(Settings::get_exist_lexicon(), Settings::get_cur_used_lexicon());
+    if (next.isEmpty())
+        return;
+    Settings::save_cur_used_lexicon_to_file(next);
+    Settings::save_ime_table_changed_flg_to_file(1);
+    // ContextMenu: update_lexicon_checked_ico().
+    emit m_kimAgent->ReloadConfig();
+}
+
+void MainProgram::slot_dbus_switch_skin()
+{
+    const QString next = next_in_cycle(Settings::get_exist_skin(), Settings::get_cur_skin_id());
+    if (next.isEmpty())
+        return;
+    Settings::set_cur_skin_id(next);
+    Settings::save_cur_skin_id_to_file();
+}
+
+void MainProgram::slot_dbus_set_mark_auto_pairs_flg(int flg)
+{
+    Settings::set_smartMark_flg(flg != 0);
+    Settings::save_smart_mark_flg_to_file();
+}
+
+void MainProgram::slot_dbus_ime_table_load_ok()
+{
+    Settings::save_ime_table_changed_flg_to_file(0);
+}
+
+void MainProgram::slot_dbus_set_charWidth_and_markMode(int charWidth, int markMode)
+{
+    // Icons only; the receivers ignore values outside their two states.
+    // ToolbarWin: update_char_width_mode_ico(CharWidthMode(charWidth)).
+    // ToolbarWin: update_mark_mode_ico(MarkMode(markMode)).
+    // SysTrayMenu: update_char_width_mode_ico(CharWidthMode(charWidth)).
+    // SysTrayMenu: update_mark_mode_ico(MarkMode(markMode)).
+    Q_UNUSED(charWidth)
+    Q_UNUSED(markMode)
+}
+
+QString MainProgram::slot_dbus_get_clipboard_text()
+{
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+void MainProgram::slot_dbus_open_tarnel_dir()
+{
+    QString program;
+    switch (g_desktopType) {
+    case 0:
+        program = QStringLiteral("nautilus");
+        break;
+    case 1:
+        program = QStringLiteral("caja");
+        break;
+    case 2:
+        program = QStringLiteral("peony");
+        break;
+    case 3:
+        program = QStringLiteral("pcmanfm");
+        break;
+    default:
+        program = QStringLiteral("xdg-open");
+        break;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({QDir::homePath() + QStringLiteral("/.local/tarnel")});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.startDetached();
+}
+
+QString MainProgram::word_freq_text(const QString &wordText, int flg)
+{
+    // A word is a few characters; anything far longer comes from a faulty
+    // caller and would only make the box unusable (or slow to lay out).
+    constexpr int kMaxShown = 64;
+    const QString word =
+        wordText.size() > kMaxShown ? wordText.left(kMaxShown) + QStringLiteral("…") : wordText;
+    return QStringLiteral("【 %1 】已切换为%2词组")
+        .arg(word, flg == 0 ? QStringLiteral("常用") : QStringLiteral("非常用"));
+}
+
+void MainProgram::slot_dbus_word_freq_switch_ok(const QString &wordText, int flg)
+{
+    // Modal on purpose: the engine's call returns when the user has read it.
+    auto *box =
+        new QMessageBox(QMessageBox::NoIcon, QString(), word_freq_text(wordText, flg),
+                        QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    box->setObjectName(QStringLiteral("wordFreqMessageBox"));
+    QPushButton *ok = box->addButton(QStringLiteral("确定(&OK)"), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->exec();
+    delete box;
+}
+
+void MainProgram::slot_dbus_open_ui_setting()
+{
+    // SettingWin: slot_open_win().
+}
+
+void MainProgram::slot_dbus_open_advanced_setting()
+{
+    // TextEditWin: slot_open_textEdit_win(EDIT_SETTING).
+}
+
+void MainProgram::slot_dbus_edit_usr_table()
+{
+    // TextEditWin: slot_open_textEdit_win(EDIT_USER_WORD).
+}
+
+void MainProgram::slot_dbus_edit_wubi_table()
+{
+    // TextEditWin: slot_open_textEdit_win(EDIT_WUBI_TABLE).
+}
+
+void MainProgram::slot_dbus_edit_pinyin_table()
+{
+    // TextEditWin: slot_open_textEdit_win(EDIT_PINYIN_TABLE).
+}
+
+void MainProgram::slot_dbus_show_version_info()
+{
+    // SettingWin: slot_show_version_info().
+}
+
+void MainProgram::slot_dbus_edit_quick_table()
+{
+    // TextEditWin: slot_open_textEdit_win(EDIT_QUICK_TABLE).
+}
+
+void MainProgram::slot_dbus_set_recode_calib_flg(int flg)
+{
+    Settings::set_recodeCalib_flg(flg != 0);
+    Settings::save_recode_calib_flg_to_file();
+}
+
+// ---- panel presence ------------------------------------------------------------
+
+void MainProgram::slot_create_tarnel_panel()
+{
+    m_kimAgent->create_fcitx_panel();
+    // ToolbarWin: show() unless Settings::get_hide_toolbar_flg().
+    // SysTrayMenu: make the tray icon visible.
+}
+
+void MainProgram::slot_delete_tarnel_panel()
+{
+    m_kimAgent->delete_fcitx_panel();
+    // ToolbarWin: hide().
+    // InputWin: hide().
+    // SysTrayMenu: hide the tray icon.
+}

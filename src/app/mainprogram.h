@@ -1,11 +1,14 @@
 // The panel coordinator: creates every window and worker once, wires them by
 // one connection table, exports the host service on the session bus and
 // turns the kimpanel presence on and off when the engine says which input
-// method is active. Its public slots are the host service's methods.
+// method is active. Its public slots are the host service's methods
+// (interface "com.tarnel.host" at "/" on the connection "host_dbus").
 #pragma once
 
 #include <QObject>
 #include <QString>
+
+class KimAgent;
 
 class MainProgram : public QObject
 {
@@ -19,11 +22,47 @@ public:
     // Registers the host service; false when the bus name was refused.
     bool create_host_dbus_service();
 
+    // The kimpanel agent (owned, a child of the coordinator).
+    KimAgent *kim_agent() const { return m_kimAgent; }
+
+    // Text of the word-frequency notice: "【 word 】已切换为常用词组" for flg 0,
+    // "...非常用词组" for any other value.
+    static QString word_freq_text(const QString &wordText, int flg);
+
 public slots:
-    // Host service methods, in their published order.
+    // Host service methods, in their published order. Every public slot is
+    // exported on the bus: keep helpers out of this section.
     QString slot_dbus_test(const QString &text);
     void slot_dbus_switch_tarnel(int flag);
+    void slot_dbus_switch_internal_input_method(int im);
+    void slot_dbus_dict_query(const QString &text);
+    void slot_dbus_generate_usr_word(int flg, const QString &wordText, const QString &wordCode);
+    void slot_dbus_delete_usr_word(int flg, const QString &wordText, const QString &wordCode);
+    void slot_dbus_usr_word_load_ok();
+    void slot_dbus_quick_table_load_ok();
     void slot_dbus_panel_exit();
+    void slot_dbus_switch_vk(int flg);
+    void slot_dbus_close_vk();
+    void slot_dbus_switch_char_set();
+    void slot_dbus_switch_simp_or_trad(int tradFlg);
+    void slot_dbus_switch_toolbar_hide_flg();
+    void slot_dbus_switch_candiwin_hide_flg();
+    void slot_dbus_switch_lexicon();
+    void slot_dbus_switch_skin();
+    void slot_dbus_set_mark_auto_pairs_flg(int flg);
+    void slot_dbus_ime_table_load_ok();
+    void slot_dbus_set_charWidth_and_markMode(int charWidth, int markMode);
+    QString slot_dbus_get_clipboard_text();
+    void slot_dbus_open_tarnel_dir();
+    void slot_dbus_word_freq_switch_ok(const QString &wordText, int flg);
+    void slot_dbus_open_ui_setting();
+    void slot_dbus_open_advanced_setting();
+    void slot_dbus_edit_usr_table();
+    void slot_dbus_edit_wubi_table();
+    void slot_dbus_edit_pinyin_table();
+    void slot_dbus_show_version_info();
+    void slot_dbus_edit_quick_table();
+    void slot_dbus_set_recode_calib_flg(int flg);
 
 protected slots:
     void slot_create_tarnel_panel();
@@ -32,4 +71,8 @@ protected slots:
 private:
     void connect_signals();
     void remove_host_dbus_service();
+
+    // Members in construction order.
+    // X11EventMonitor: the event monitor comes first.
+    KimAgent *m_kimAgent = nullptr;
 };

@@ -1,0 +1,105 @@
+// The panel's end of the kimpanel protocol. fcitx 4 hands the drawing of its
+// user interface to whoever owns "org.kde.impanel" on the session bus; the
+// agent claims that name on a private connection of its own, exports its two
+// adaptors at "/org/kde/impanel", listens to fcitx's
+// "org.kde.kimpanel.inputmethod" signals and re-emits each as a plain Qt
+// signal. The windows' requests (candidate clicks, page turns, property
+// triggers, reloads) are agent signals that the adaptors relay to fcitx.
+//
+// Nothing is on the bus until create_fcitx_panel() succeeds; the presence is
+// given up again by delete_fcitx_panel(). The agent and its adaptors live for
+// the life of the coordinator.
+#pragma once
+
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+
+class KimPanel;
+class KimPanel2;
+
+class KimAgent : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+
+public:
+    // Bus addresses of the kimpanel presence.
+    static const char *const kConnectionName;       // "kimpanel_bus"
+    static const char *const kServiceName;          // "org.kde.impanel"
+    static const char *const kObjectPath;           // "/org/kde/impanel"
+    static const char *const kInputMethodInterface; // "org.kde.kimpanel.inputmethod"
+
+    static constexpr int kCreateAttempts = 10;
+    static constexpr int kCreateRetryMs = 500;
+
+    explicit KimAgent(QObject *parent = nullptr);
+    ~KimAgent() override;
+
+    // Claims "org.kde.impanel" (ten attempts, 500 ms apart, waiting in a
+    // local event loop), registers the object, subscribes fcitx's signals and
+    // announces itself with PanelCreated2. 0 on success, 1 when the name was
+    // refused ten times, when another creation is already under way (that one
+    // goes on; nothing is started twice) or when delete_fcitx_panel() was
+    // called during the waits.
+    int create_fcitx_panel();
+    // Gives the presence up; harmless when absent. During a creation it also
+    // cancels the remaining attempts.
+    void delete_fcitx_panel();
+
+    // True while this agent owns "org.kde.impanel" on its connection.
+    bool is_panel_present() const;
+    // True while create_fcitx_panel() waits between attempts.
+    bool is_creating() const { return m_creating; }
+
+signals:
+    // Requests to fcitx, relayed over D-Bus by the adaptors.
+    void Configure();
+    void Exit();
+    void LookupTablePageDown();
+    void LookupTablePageUp();
+    void MovePreeditCaret(int position);
+    void PanelCreated();
+    void PanelCreated2();
+    void PanelExit();
+    void ReloadConfig();
+    void Restart();
+    void SelectCandidate(int index);
+    void TriggerProperty(const QString &key);
+
+    // fcitx's "org.kde.kimpanel.inputmethod" signals.
+    void signal_Enable(bool enable);
+    void signal_ShowPreedit(bool show);
+    void signal_ShowAux(bool show);
+    void signal_ShowLookupTable(bool show);
+    void signal_UpdateLookupTableCursor(int cursor);
+    void signal_UpdateLookupTable(const QStringList &labels, const QStringList &texts,
+                                  const QStringList &attrs, bool hasPrev, bool hasNext);
+    void signal_UpdatePreeditCaret(int position);
+    void signal_UpdatePreeditText(const QString &text, const QString &attr);
+    void signal_UpdateAux(const QString &text, const QString &attr);
+    void signal_UpdateSpotLocation(int x, int y);
+    void signal_UpdateScreen(int screen);
+    void signal_UpdateProperty(const QString &prop);
+    void signal_RegisterProperties(const QStringList &props);
+    void signal_ExecDialog(const QString &prop);
+    void signal_ExecMenu(const QStringList &entries);
+
+    // The two "org.kde.impanel2" methods, as signals.
+    void signal_SetSpotLocation(int x, int y, int w, int h);
+    void signal_SetLookupTable(const QStringList &labels, const QStringList &texts,
+                               const QStringList &attrs, bool hasPrev, bool hasNext, int cursor);
+
+public slots:
+    void slot_SetSpotLocation(int x, int y, int w, int h);
+    void slot_SetLookupTable(const QStringList &labels, const QStringList &texts,
+                             const QStringList &attrs, bool hasPrev, bool hasNext, int cursor);
+
+private:
+    void subscribe_input_method_signals();
+
+    KimPanel *m_kimPanel = nullptr;
+    KimPanel2 *m_kimPanel2 = nullptr;
+    bool m_creating = false;
+    bool m_cancelCreate = false;
+    class QEventLoop *m_waitLoop = nullptr;
+};

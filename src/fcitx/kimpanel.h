@@ -1,0 +1,86 @@
+// D-Bus adaptors of the kimpanel agent: interface "org.kde.impanel" (the
+// panel's requests to fcitx, all signals) and "org.kde.impanel2" (the
+// PanelCreated2 announcement and the two methods fcitx calls instead of
+// UpdateLookupTable / UpdateSpotLocation once it has seen them in the
+// introspection data). Both relay the agent's signals of the same name and
+// parameters to the bus automatically.
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QStringList>
+
+class KimAgent;
+
+class KimPanel : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.impanel")
+    Q_CLASSINFO(
+        "D-Bus Introspection",
+        "  <interface name=\"org.kde.impanel\">\n"
+        "    <signal name=\"MovePreeditCaret\"><arg name=\"position\" type=\"i\"/></signal>\n"
+        "    <signal name=\"SelectCandidate\"><arg name=\"index\" type=\"i\"/></signal>\n"
+        "    <signal name=\"PanelCreated\"/>\n"
+        "    <signal name=\"PanelExit\"/>\n"
+        "    <signal name=\"LookupTablePageUp\"/>\n"
+        "    <signal name=\"LookupTablePageDown\"/>\n"
+        "    <signal name=\"TriggerProperty\"><arg name=\"key\" type=\"s\"/></signal>\n"
+        "    <signal name=\"Exit\"/>\n"
+        "    <signal name=\"Restart\"/>\n"
+        "    <signal name=\"ReloadConfig\"/>\n"
+        "    <signal name=\"Configure\"/>\n"
+        "  </interface>\n")
+
+public:
+    explicit KimPanel(KimAgent *agent);
+
+signals:
+    void MovePreeditCaret(int position);
+    void SelectCandidate(int index);
+    void PanelCreated();
+    void PanelExit();
+    void LookupTablePageUp();
+    void LookupTablePageDown();
+    void TriggerProperty(const QString &key);
+    void Exit();
+    void Restart();
+    void ReloadConfig();
+    void Configure();
+};
+
+class KimPanel2 : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.impanel2")
+    Q_CLASSINFO("D-Bus Introspection", "  <interface name=\"org.kde.impanel2\">\n"
+                                       "    <signal name=\"PanelCreated2\"/>\n"
+                                       "    <method name=\"SetSpotRect\">\n"
+                                       "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"w\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"h\" type=\"i\" direction=\"in\"/>\n"
+                                       "    </method>\n"
+                                       "    <method name=\"SetLookupTable\">\n"
+                                       "      <arg name=\"label\" type=\"as\" direction=\"in\"/>\n"
+                                       "      <arg name=\"text\" type=\"as\" direction=\"in\"/>\n"
+                                       "      <arg name=\"attr\" type=\"as\" direction=\"in\"/>\n"
+                                       "      <arg name=\"hasPrev\" type=\"b\" direction=\"in\"/>\n"
+                                       "      <arg name=\"hasNext\" type=\"b\" direction=\"in\"/>\n"
+                                       "      <arg name=\"cursor\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"layout\" type=\"i\" direction=\"in\"/>\n"
+                                       "    </method>\n"
+                                       "  </interface>\n")
+
+public:
+    explicit KimPanel2(KimAgent *agent);
+
+public slots:
+    void SetSpotRect(int x, int y, int w, int h);
+    // The layout (horizontal / vertical) is fcitx's; the panel follows its
+    // own setting, so it is dropped here.
+    void SetLookupTable(const QStringList &label, const QStringList &text, const QStringList &attr,
+                        bool hasPrev, bool hasNext, int cursor, int layout);
+
+signals:
+    void PanelCreated2();
+};
