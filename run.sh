@@ -10,7 +10,10 @@ cd "$(dirname "$0")"
 ./scripts/build.sh >/dev/null
 build_dir="${TARNEL_BUILD_DIR:-build}"
 panel="$PWD/$build_dir/bin/tarnel-panel"
-[ -x "$build_dir/bin/tarnel-first-run" ] && "$build_dir/bin/tarnel-first-run"
+if [ -x "$build_dir/bin/tarnel-first-run" ]; then
+    "$build_dir/bin/tarnel-first-run" --from "$PWD/$build_dir/generated/skel" ||
+        echo "run.sh: the first-run copy reported errors (see above); going on" >&2
+fi
 mkdir -p "$HOME/.local/tarnel"
 
 if [ -n "${DISPLAY:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -z "${TARNEL_HEADLESS:-}" ]; then

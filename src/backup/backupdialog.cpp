@@ -1,0 +1,203 @@
+#include "backup/backupdialog.h"
+
+#include "backup/backupdialog_form.h"
+#include "backup/backupworker.h"
+#include "common/datadir.h"
+#include "settings/settings.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QThread>
+
+namespace {
+const char *const kTitleActive = "color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);";
+const char *const kTitleInactive = "color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);";
+const char *const kClose0 = "border-image: url(:/image/setting/close0.png);";
+const char *const kClose1 = "border-image: url(:/image/setting/close1.png);";
+const char *const kClose2 = "border-image: url(:/image/setting/close2.png);";
+} // namespace
+
+BackupDialog::BackupDialog(QDialog *parent)
+    : QDialog(parent), ui(new Ui_BackupDialog), m_thread(nullptr), m_backupWorker(nullptr)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->geometry();
+        m_centrePos = QPoint(desktop.x() + (desktop.width() - width()) / 2,
+                             desktop.y() + (desktop.height() - height()) / 2);
+    }
+
+    m_thread = new QThread(this);
+    m_backupWorker = new BackupWorker();
+    m_backupWorker->moveToThread(m_thread);
+    connect(m_thread, &QThread::started, m_backupWorker, &BackupWorker::slot_start_work);
+    connect(m_backupWorker, &BackupWorker::signal_process_updated, this,
+            &BackupDialog::slot_progress_updated);
+    connect(ui->btnClose, &QPushButton::clicked, this, &BackupDialog::on_btnClose_clicked);
+    connect(ui->btnOk, &QPushButton::clicked, this, &BackupDialog::on_btnOk_clicked);
+    ui->btnClose->installEventFilter(this);
+}
+
+BackupDialog::~BackupDialog()
+{
+    // The thread is our child and would be destroyed while running.
+    backup_thread_quit();
+    delete ui;
+    qDebug("delete m_backupWorker!");
+    delete m_backupWorker;
+}
+
+QString BackupDialog::backup_dir()
+{
+    return tarnel_data_dir() + QStringLiteral("/backup");
+}
+
+QString BackupDialog::default_archive_path()
+{
+    return backup_dir() + QStringLiteral("/tarnel_") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
+           QStringLiteral(".bak");
+}
+
+void BackupDialog::slot_backup_lexicon_and_settings()
+{
+    QDir().mkdir(backup_dir());
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("生成备份文件"), default_archive_path());
+    if (path.isEmpty())
+        return;
+    start(0, path, QStringLiteral("正在备份，请稍后..."));
+}
+
+void BackupDialog::slot_restore_lexicon_and_settings()
+{
+    QDir().mkdir(backup_dir());
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), default_archive_path());
+    if (path.isEmpty())
+        return;
+    start(1, path, QStringLiteral("正在恢复，请稍后..."));
+}
+
+void BackupDialog::start(int opFlg, const QString &path, const QString &busyText)
+{
+    if (m_thread->isRunning()) {
+        // A nested loop (a bus call during the file dialog) may have started
+        // another operation; one at a time.
+        qWarning("backup thread is busy!");
+        return;
+    }
+    m_archivePath = path;
+    m_backupWorker->set_op_param(opFlg, path);
+    m_thread->start();
+    ui->label->setText(busyText);
+    ui->stackedWidget->setCurrentWidget(ui->pageBackupRestore);
+    move(m_centrePos);
+    exec();
+}
+
+void BackupDialog::slot_progress_updated(int opFlg, int percentage)
+{
+    if (percentage >= 100) {
+        backup_thread_quit();
+        if (opFlg != 0) {
+            ui->labelPrompt->setText(QStringLiteral("词库与设置恢复完成！"));
+            ui->labelDir->clear();
+            Settings::save_ime_table_changed_flg_to_file(1);
+            emit signal_restore_lexicon_and_settings_ok();
+        } else {
+            ui->labelPrompt->setText(QStringLiteral("词库与设置备份完成！"));
+            ui->labelDir->setText(m_archivePath);
+        }
+        ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
+    } else if (percentage < 0) {
+        backup_thread_quit();
+        ui->labelPrompt->setText(
+            QStringLiteral("词库与设置%1失败！")
+                .arg(opFlg == 0 ? QStringLiteral("备份") : QStringLiteral("恢复")));
+        ui->labelDir->clear();
+        ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
+    } else {
+        ui->progressBar->setValue(percentage);
+    }
+}
+
+void BackupDialog::backup_thread_quit()
+{
+    if (m_thread && m_thread->isRunning()) {
+        m_thread->quit();
+        m_thread->wait();
+    }
+}
+
+void BackupDialog::on_btnClose_clicked()
+{
+    backup_thread_quit();
+    accept();
+}
+
+void BackupDialog::on_btnOk_clicked()
+{
+    accept();
+}
+
+bool BackupDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->btnClose) {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            ui->labelWin->setStyleSheet(QLatin1String(kTitleActive));
+            ui->btnClose->setStyleSheet(QLatin1String(kClose1));
+            break;
+        case QEvent::WindowDeactivate:
+            ui->labelWin->setStyleSheet(QLatin1String(kTitleInactive));
+            ui->btnClose->setStyleSheet(QLatin1String(kClose0));
+            break;
+        case QEvent::Enter:
+            ui->btnClose->setStyleSheet(QLatin1String(kClose2));
+            break;
+        case QEvent::Leave:
+            ui->btnClose->setStyleSheet(QLatin1String(isActiveWindow() ? kClose1 : kClose0));
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BackupDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_pressPos = event->pos();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void BackupDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging) {
+        move(pos() + event->pos() - m_pressPos);
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void BackupDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}

@@ -1,0 +1,59 @@
+// The small modal window through which the user backs up or restores the
+// lexicon and settings: asks for the archive, runs the worker on a thread
+// of its own, shows a busy page and then the result.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+
+class BackupWorker;
+class QThread;
+class Ui_BackupDialog;
+
+class BackupDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit BackupDialog(QDialog *parent = nullptr);
+    ~BackupDialog() override;
+
+    Ui_BackupDialog *form() const { return ui; }
+    QThread *worker_thread() const { return m_thread; }
+
+    void backup_thread_quit();
+
+signals:
+    void signal_restore_lexicon_and_settings_ok();
+
+public slots:
+    void slot_backup_lexicon_and_settings();
+    void slot_restore_lexicon_and_settings();
+
+protected slots:
+    void slot_progress_updated(int opFlg, int percentage);
+
+private slots:
+    void on_btnClose_clicked();
+    void on_btnOk_clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    static QString backup_dir();
+    static QString default_archive_path();
+    void start(int opFlg, const QString &path, const QString &busyText);
+
+    Ui_BackupDialog *ui;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    QPoint m_centrePos;
+    QThread *m_thread;
+    BackupWorker *m_backupWorker;
+    QString m_archivePath;
+};

@@ -1,0 +1,236 @@
+#include "backup/backupworker.h"
+
+#include "common/datadir.h"
+#include "settings/settings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kChunk = 4096;
+
+QString quoted(const QString &path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+// The pieces, in archive order: where each lives relative to the data
+// directory (the two code tables in the lexicon's directory) and the label
+// of its debug line.
+const char *const kPieceLabels[BackupWorker::kPieceCount] = {
+    "wubi table size: ", "pinyin table size: ", "user word file size: ", "quick table file size: ",
+    "setting file size: "};
+
+QString piece_path(int index, const QString &lexicon)
+{
+    static const char *const fixed[] = {"data/user_word.txt", "data/quick_table.txt",
+                                        "config/config.ini"};
+    if (index < 2)
+        return tarnel_data_path(
+            QStringLiteral("data/mb/") + lexicon +
+            (index == 0 ? QStringLiteral("/corelex.mb") : QStringLiteral("/attach.mb")));
+    return tarnel_data_path(QString::fromLatin1(fixed[index - 2]));
+}
+
+// Copies up to `limit` bytes from `in` to `out` through the one buffer;
+// returns the bytes copied, or -1 when a write failed.
+qint64 copy_bytes(QIODevice &in, QIODevice &out, qint64 limit, std::vector<char> &buffer)
+{
+    qint64 copied = 0;
+    while (copied < limit) {
+        const qint64 want = qMin<qint64>(kChunk, limit - copied);
+        const qint64 got = in.read(buffer.data(), want);
+        if (got <= 0)
+            break;
+        if (out.write(buffer.data(), got) != got)
+            return -1;
+        copied += got;
+    }
+    return copied;
+}
+
+// A restored lexicon name becomes part of a path below data/mb: it must
+// name one directory there and nothing else.
+bool is_safe_lexicon_name(const QByteArray &name)
+{
+    return !name.contains('/') && name != "." && name != "..";
+}
+
+} // namespace
+
+BackupWorker::BackupWorker(QObject *parent) : QObject(parent) {}
+
+void BackupWorker::set_op_param(int opFlg, const QString &path)
+{
+    m_opFlg = opFlg;
+    m_archivePath = path;
+}
+
+void BackupWorker::slot_start_work()
+{
+    if (m_opFlg != 0)
+        start_restore();
+    else
+        start_backup();
+}
+
+void BackupWorker::start_backup()
+{
+    const QString lexicon = Settings::get_cur_used_lexicon();
+    const QByteArray name = lexicon.toUtf8();
+    if (name.size() > kMaxNameBytes) {
+        // Such a name could not be restored from the archive; refuse early
+        // rather than write a backup that is useless.
+        qWarning().noquote() << quoted(lexicon) << "lexicon name is too long to back up!";
+        emit signal_process_updated(m_opFlg, -1);
+        return;
+    }
+
+    // Written through a temporary file: an archive the user already has is
+    // only replaced once the new one is complete.
+    QSaveFile archive(m_archivePath);
+    if (!archive.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << quoted(m_archivePath) << "open failed!";
+        emit signal_process_updated(m_opFlg, -1);
+        return;
+    }
+
+    std::vector<char> buffer(kChunk);
+    qint32 sizes[kPieceCount] = {};
+    bool wubiMissing = false;
+    bool writeFailed = !archive.seek(kHeaderSize) || archive.write(name) != name.size();
+
+    for (int i = 0; i < kPieceCount && !writeFailed; ++i) {
+        const QString path = piece_path(i, lexicon);
+        QFile piece(path);
+        if (!piece.open(QIODevice::ReadOnly)) {
+            qWarning().noquote() << quoted(path) << "open failed!";
+            if (i == 0)
+                wubiMissing = true;
+            continue;
+        }
+        // A size field holds at most 2^31 - 1; a larger file is cut there
+        // so that the archive stays consistent with its header.
+        const qint64 copied =
+            copy_bytes(piece, archive, std::numeric_limits<qint32>::max(), buffer);
+        if (copied < 0) {
+            writeFailed = true;
+            break;
+        }
+        if (!piece.atEnd())
+            qWarning().noquote() << quoted(path) << "is too large, cut at" << copied << "bytes!";
+        sizes[i] = static_cast<qint32>(copied);
+        qDebug().noquote() << kPieceLabels[i] << copied;
+    }
+
+    if (!writeFailed) {
+        qint32 header[7] = {kMagic, static_cast<qint32>(name.size())};
+        for (int i = 0; i < kPieceCount; ++i)
+            header[2 + i] = sizes[i];
+        char bytes[kHeaderSize];
+        for (int i = 0; i < 7; ++i)
+            qToBigEndian<qint32>(header[i], bytes + 4 * i);
+        writeFailed = !archive.seek(0) || archive.write(bytes, kHeaderSize) != kHeaderSize;
+    }
+    if (writeFailed || !archive.commit()) {
+        qWarning().noquote() << quoted(m_archivePath) << "write failed!" << archive.errorString();
+        archive.cancelWriting();
+        emit signal_process_updated(m_opFlg, -1);
+        return;
+    }
+    emit signal_process_updated(m_opFlg, wubiMissing ? -1 : 100);
+}
+
+void BackupWorker::start_restore()
+{
+    QFile archive(m_archivePath);
+    if (!archive.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << quoted(m_archivePath) << "open failed!";
+        emit signal_process_updated(m_opFlg, -1);
+        return;
+    }
+
+    const auto invalid = [&] {
+        qWarning().noquote() << quoted(m_archivePath) << "is invalid!";
+        emit signal_process_updated(m_opFlg, -1);
+    };
+
+    char bytes[kHeaderSize];
+    if (archive.read(bytes, kHeaderSize) != kHeaderSize)
+        return invalid();
+    qint32 field[7];
+    for (int i = 0; i < 7; ++i)
+        field[i] = qFromBigEndian<qint32>(bytes + 4 * i);
+    const qint32 magic = field[0];
+    const qint32 nameLen = field[1];
+    const qint32 *sizes = field + 2;
+    qDebug() << "magic:" << magic << "name length:" << nameLen << "sizes:" << sizes[0] << sizes[1]
+             << sizes[2] << sizes[3] << sizes[4];
+
+    // The name must fit its 128-byte buffer and no size may be negative;
+    // then the file must be exactly as long as the header says.
+    if (magic != kMagic || nameLen < 0 || nameLen > kMaxNameBytes)
+        return invalid();
+    qint64 expected = kHeaderSize + qint64(nameLen);
+    for (int i = 0; i < kPieceCount; ++i) {
+        if (sizes[i] < 0)
+            return invalid();
+        expected += sizes[i];
+    }
+    if (archive.size() != expected)
+        return invalid();
+
+    char nameBuf[kMaxNameBytes + 1] = {};
+    if (archive.read(nameBuf, nameLen) != nameLen)
+        return invalid();
+    const QByteArray name(nameBuf); // up to the first zero byte
+    if (!is_safe_lexicon_name(name))
+        return invalid();
+    const QString lexicon = QString::fromUtf8(name);
+    qDebug().noquote() << "lexicon name:" << lexicon;
+
+    const QString lexiconDir = tarnel_data_path(QStringLiteral("data/mb/") + lexicon);
+    if (!QDir().mkpath(lexiconDir))
+        qWarning().noquote() << quoted(lexiconDir) << "create failed!";
+
+    std::vector<char> buffer(kChunk);
+    qint64 offset = kHeaderSize + qint64(nameLen);
+    for (int i = 0; i < kPieceCount; ++i) {
+        const QString path = piece_path(i, lexicon);
+        const qint64 pieceOffset = offset;
+        offset += sizes[i];
+        // The new content goes to a temporary file beside the destination
+        // and replaces it by a rename, so an error half-way through leaves
+        // the old file as it was.
+        QSaveFile dest(path);
+        if (!dest.open(QIODevice::WriteOnly)) {
+            qWarning().noquote() << quoted(path) << "open failed!";
+            continue;
+        }
+        if (!archive.seek(pieceOffset)) {
+            dest.cancelWriting();
+            qWarning().noquote() << quoted(m_archivePath) << "read failed!";
+            continue;
+        }
+        const qint64 copied = copy_bytes(archive, dest, sizes[i], buffer);
+        if (copied != sizes[i]) {
+            // A write error, or the archive shrank since it was checked.
+            dest.cancelWriting();
+            qWarning().noquote() << quoted(path) << "write failed!";
+            continue;
+        }
+        if (!dest.commit()) {
+            qWarning().noquote() << quoted(path) << "write failed!" << dest.errorString();
+            continue;
+        }
+        qDebug().noquote() << kPieceLabels[i] << copied;
+    }
+    archive.close();
+    emit signal_process_updated(m_opFlg, 100);
+}

@@ -1,0 +1,43 @@
+// Backs up the current lexicon, the user words, the quick table and the
+// settings into one archive, and restores them from it. Runs on the backup
+// dialog's thread; reports only the end result through one signal.
+//
+// Archive: seven big-endian signed 32-bit fields (magic 0x0018B10C, name
+// length L, the five piece sizes), the lexicon name (L bytes of UTF-8, no
+// terminator), then the five pieces back to back. Nothing else: a valid
+// archive is exactly 28 + L + the five sizes long.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class BackupWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint32 kMagic = 0x0018B10C;
+    static constexpr int kHeaderSize = 28;
+    static constexpr int kPieceCount = 5;
+    // Names are restored through a 128-byte zero-filled buffer.
+    static constexpr int kMaxNameBytes = 127;
+
+    explicit BackupWorker(QObject *parent = nullptr);
+
+    // opFlg 0 backs up, anything else restores; path is the archive.
+    void set_op_param(int opFlg, const QString &path);
+
+    void start_backup();
+    void start_restore();
+
+signals:
+    // percentage: 100 finished, -1 failed.
+    void signal_process_updated(int opFlg, int percentage);
+
+public slots:
+    void slot_start_work();
+
+private:
+    int m_opFlg = 0;
+    QString m_archivePath;
+};

@@ -1,0 +1,310 @@
+#include "backup/backupworker.h"
+#include "backupfixture.h"
+#include "settings/settings.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace backupfixture;
+
+class TestBackupWorker : public QObject
+{
+    Q_OBJECT
+
+    QString m_archive;
+
+    // Runs one operation on the calling thread and returns its result; the
+    // result signal must come exactly once.
+    static int run(int op, const QString &path)
+    {
+        BackupWorker w;
+        QSignalSpy spy(&w, &BackupWorker::signal_process_updated);
+        w.set_op_param(op, path);
+        w.slot_start_work();
+        if (spy.count() != 1)
+            return -1000 - spy.count();
+        if (spy.at(0).at(0).toInt() != op)
+            return -2000;
+        return spy.at(0).at(1).toInt();
+    }
+
+    static bool set_lexicon(const QString &name)
+    {
+        Settings::save_cur_used_lexicon_to_file(name);
+        return Settings::get_cur_used_lexicon() == name;
+    }
+
+    static void set_field(QByteArray &archive, int offset, qint32 value)
+    {
+        QDataStream s(&archive, QIODevice::ReadWrite);
+        s.device()->seek(offset);
+        s << value;
+    }
+
+    static void clear_data_dir()
+    {
+        QDir(testenv::data_dir()).removeRecursively();
+        QDir().mkpath(testenv::data_dir() + "/data");
+        QDir().mkpath(testenv::data_dir() + "/config");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Settings::init_const_data_member();
+        Settings::load_all_setting_data_from_file();
+    }
+
+    void init()
+    {
+        clear_data_dir();
+        m_archive = testenv::scratch_dir() + "/t.bak";
+        QFile::remove(m_archive);
+    }
+
+    void backup_matches_format_byte_for_byte_data()
+    {
+        QTest::addColumn<QString>("lexicon");
+        QTest::newRow("chinese name") << QStringLiteral("我的词库");
+        QTest::newRow("default") << QStringLiteral("default");
+        QTest::newRow("127 bytes") << QString(127, QLatin1Char('n'));
+    }
+    void backup_matches_format_byte_for_byte()
+    {
+        QFETCH(QString, lexicon);
+        const Home h = sample_home(lexicon);
+        QVERIFY(set_lexicon(lexicon));
+        write_home(h);
+        QCOMPARE(run(0, m_archive), 100);
+        const QByteArray archive = testenv::read_file(m_archive);
+        QCOMPARE(archive, build_archive(lexicon.toUtf8(), h.contents()));
+        QVERIFY(archive.startsWith(QByteArray::fromHex("0018B10C")));
+        qint64 sum = 28 + lexicon.toUtf8().size();
+        for (const QByteArray &c : h.contents())
+            sum += c.size();
+        QCOMPARE(archive.size(), sum);
+    }
+
+    void backup_with_missing_pieces_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<int>("result");
+        QTest::newRow("user words") << 2 << 100;
+        QTest::newRow("quick table") << 3 << 100;
+        QTest::newRow("pinyin table") << 1 << 100;
+        QTest::newRow("wubi table") << 0 << -1;
+    }
+    void backup_with_missing_pieces()
+    {
+        QFETCH(int, missing);
+        QFETCH(int, result);
+        Home h = sample_home();
+        QList<QByteArray> pieces = h.contents();
+        pieces[missing] = QByteArray();
+        QVERIFY(set_lexicon(h.lexicon));
+        write_home(h);
+        QVERIFY(QFile::remove(testenv::data_dir() + "/" + h.relPaths().at(missing)));
+        QCOMPARE(run(0, m_archive), result);
+        // Complete either way, with size 0 for the missing piece...
+        QCOMPARE(testenv::read_file(m_archive), build_archive(h.lexicon.toUtf8(), pieces));
+
+        // ...and it restores the pieces it has into a fresh home.
+        clear_data_dir();
+        QCOMPARE(run(1, m_archive), 100);
+        for (int i = 0; i < pieces.size(); ++i)
+            QCOMPARE(testenv::read_file(testenv::data_dir() + "/" + h.relPaths().at(i)),
+                     pieces.at(i));
+    }
+
+    void backup_to_unwritable_place_fails()
+    {
+        QVERIFY(set_lexicon(sample_home().lexicon));
+        write_home(sample_home());
+        QCOMPARE(run(0, testenv::scratch_dir() + "/no/such/dir/x.bak"), -1);
+    }
+
+    void backup_refuses_unrestorable_name()
+    {
+        const QString lexicon(128, QLatin1Char('n'));
+        QVERIFY(set_lexicon(lexicon));
+        write_home(sample_home(lexicon));
+        QCOMPARE(run(0, m_archive), -1);
+        QVERIFY(!QFile::exists(m_archive));
+    }
+
+    void restore_round_trip_replaces_files_and_creates_lexicon_dir()
+    {
+        const Home h = sample_home();
+        QVERIFY(set_lexicon(h.lexicon));
+        write_home(h);
+        QCOMPARE(run(0, m_archive), 100);
+
+        // Old versions of the files are replaced; the lexicon directory is gone.
+        QDir(testenv::data_dir() + "/data/mb").removeRecursively();
+        testenv::write_file(testenv::data_dir() + "/data/user_word.txt",
+                            QByteArray(20000, 'o')); // longer than the new one
+        QCOMPARE(run(1, m_archive), 100);
+        const auto files = snapshot(testenv::data_dir());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(files.value(h.relPaths().at(i)), h.contents().at(i));
+        QCOMPARE(files.size(), 5); // no temporary file left behind
+    }
+
+    void restore_empty_name_into_mb_dir()
+    {
+        const Home h = sample_home();
+        QVERIFY(testenv::write_file(m_archive, build_archive(QByteArray(), h.contents())));
+        QCOMPARE(run(1, m_archive), 100);
+        QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/mb/corelex.mb"), h.corelex);
+        QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/mb/attach.mb"), h.attach);
+    }
+
+    void restore_name_ends_at_zero_byte()
+    {
+        const Home h = sample_home();
+        QVERIFY(testenv::write_file(m_archive,
+                                    build_archive(QByteArray("lex\0junk", 8), h.contents())));
+        QCOMPARE(run(1, m_archive), 100);
+        QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/mb/lex/corelex.mb"), h.corelex);
+    }
+
+    void restore_skips_unopenable_destination()
+    {
+        // config/ missing: the settings piece cannot be written, the rest is.
+        QDir(testenv::data_dir() + "/config").removeRecursively();
+        const Home h = sample_home();
+        QVERIFY(testenv::write_file(m_archive, build_archive("x", h.contents())));
+        QCOMPARE(run(1, m_archive), 100);
+        QVERIFY(!QFile::exists(testenv::data_dir() + "/config/config.ini"));
+        QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/quick_table.txt"), h.quickTable);
+    }
+
+    void invalid_archive_writes_nothing_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        const QList<QByteArray> p = sample_home().contents();
+        const QByteArray good = build_archive("lex", p);
+        QTest::newRow("one byte appended") << good + 'x';
+        QTest::newRow("one byte short") << good.left(good.size() - 1);
+        QTest::newRow("changed magic") << build_archive("lex", p, 0x0018B10D);
+        QTest::newRow("empty file") << QByteArray("");
+        QTest::newRow("header cut") << good.left(27);
+        QByteArray negName = good;
+        negName[4] = char(0xff);
+        QTest::newRow("negative name length") << negName;
+        QTest::newRow("name of 128 bytes") << build_archive(QByteArray(128, 'n'), p);
+        // A negative size balanced by a larger one: the total still matches.
+        QByteArray negSize = good;
+        set_field(negSize, 12, -4);
+        set_field(negSize, 16, p.at(2).size() + p.at(1).size() + 4);
+        QTest::newRow("negative piece size") << negSize;
+        QTest::newRow("name with slash") << build_archive("../../x", p);
+        QTest::newRow("name dot-dot") << build_archive("..", p);
+        QTest::newRow("name dot") << build_archive(".", p);
+        QTest::newRow("dot-dot before zero") << build_archive(QByteArray("..\0abc", 6), p);
+    }
+    void invalid_archive_writes_nothing()
+    {
+        QFETCH(QByteArray, archive);
+        QVERIFY(testenv::write_file(m_archive, archive));
+        const Home before = sample_home();
+        write_home(before);
+        const auto files = snapshot(testenv::home());
+        const QStringList dirsBefore = dirs(testenv::home());
+        QCOMPARE(run(1, m_archive), -1);
+        QCOMPARE(snapshot(testenv::home()), files);
+        QCOMPARE(dirs(testenv::home()), dirsBefore);
+    }
+
+    void restore_missing_archive_fails()
+    {
+        QCOMPARE(run(1, testenv::scratch_dir() + "/none.bak"), -1);
+    }
+
+    void fuzzed_archives_stay_in_their_place()
+    {
+        // Mutated and truncated archives: whatever they hold, a restore may
+        // only ever write the five destinations of one lexicon.
+        const QRegularExpression allowed(QStringLiteral(
+            "^home/\\.local/tarnel/(data/mb/([^/]*/)?(corelex|attach)\\.mb|data/user_word\\.txt|"
+            "data/quick_table\\.txt|config/config\\.ini)$"));
+        const QRegularExpression allowedDir(
+            QStringLiteral("^home(/\\.local(/tarnel(/data(/mb(/[^/]*)?)?|/config)?)?)?$"));
+        const QList<QByteArray> p = {"core", "attach", "words", "quick", "[Misc]\n"};
+        const QList<QByteArray> seeds = {build_archive("lex", p),
+                                         build_archive("", p),
+                                         build_archive("..", p),
+                                         build_archive("a/b", p),
+                                         build_archive(QByteArray("x\0/..", 5), p),
+                                         build_archive("../../../../../../x", p)};
+        QRandomGenerator rng(20261216);
+        // A scratch HOME, in memory where the machine has it: every restored
+        // piece is synced to disk, and thousands of syncs would be slow.
+        QTemporaryDir shm(QStringLiteral("/dev/shm/tarnel-fuzz-XXXXXX"));
+        QTemporaryDir disk(testenv::scratch_dir() + QStringLiteral("/fuzz-XXXXXX"));
+        // Watched one level above HOME, where a name escaping it would land.
+        const QString root = shm.isValid() ? shm.path() : disk.path();
+        const QString home = root + "/home";
+        const QByteArray realHome = qgetenv("HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        QDir().mkpath(home + "/.local/tarnel/data");
+        QDir().mkpath(home + "/.local/tarnel/config");
+        const auto filesBefore = snapshot(root);
+        const QStringList dirsBefore = dirs(root);
+        QTemporaryDir archives(shm.isValid()
+                                   ? QStringLiteral("/dev/shm/tarnel-fuzz-XXXXXX")
+                                   : testenv::scratch_dir() + QStringLiteral("/a-XXXXXX"));
+        const QString scratch = archives.path() + "/fuzz.bak";
+        const auto old = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &) {}); // thousands of lines
+        int restored = 0;
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray a = seeds.at(rng.bounded(seeds.size()));
+            const int kind = rng.bounded(5);
+            if (kind == 0) { // flip bytes anywhere
+                for (int n = rng.bounded(1, 4); n > 0; --n)
+                    a[rng.bounded(a.size())] = char(rng.bounded(256));
+            } else if (kind == 1) { // truncate
+                a.truncate(rng.bounded(a.size()));
+            } else if (kind == 2) { // append
+                a.append(QByteArray(rng.bounded(1, 9), char(rng.bounded(256))));
+            } else if (kind == 3) { // rewrite the name bytes, keeping lengths
+                const int len = a.at(7);
+                for (int i = 0; i < len && 28 + i < a.size(); ++i)
+                    a[28 + i] = "./\0a."[rng.bounded(5)];
+            } else { // move bytes between two size fields
+                const int i = 8 + 4 * rng.bounded(5), j = 8 + 4 * rng.bounded(5);
+                const int d = rng.bounded(-8, 9);
+                const qint32 vi = qFromBigEndian<qint32>(a.constData() + i);
+                const qint32 vj = qFromBigEndian<qint32>(a.constData() + j);
+                set_field(a, i, vi - d);
+                if (i != j)
+                    set_field(a, j, vj + d);
+            }
+            testenv::write_file(scratch, a);
+            if (run(1, scratch) == 100)
+                ++restored;
+        }
+        qInstallMessageHandler(old);
+        qputenv("HOME", realHome);
+        QVERIFY(restored > 100); // the mutations reached the writing code too
+        QFile::remove(scratch);
+        const auto filesAfter = snapshot(root);
+        for (auto it = filesAfter.begin(); it != filesAfter.end(); ++it)
+            if (filesBefore.value(it.key()) != it.value() || !filesBefore.contains(it.key()))
+                QVERIFY2(allowed.match(it.key()).hasMatch(), qPrintable(it.key()));
+        for (const QString &d : dirs(root))
+            if (!dirsBefore.contains(d))
+                QVERIFY2(allowedDir.match(d).hasMatch(), qPrintable(d));
+    }
+};
+
+QTEST_MAIN(TestBackupWorker)
+#include "tst_backupworker.moc"
