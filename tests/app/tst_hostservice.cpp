@@ -114,6 +114,8 @@ private slots:
     void word_freq_box_data();
     void word_freq_box();
     void clipboard_text();
+    // Must stay last: quitting ends every event loop started afterwards.
+    void quit_during_creation_waits_tears_down();
 
 private:
     void switch_on();
@@ -543,6 +545,28 @@ void TestHostService::clipboard_text()
     QGuiApplication::clipboard()->setText(QStringLiteral("剪贴板 text"), QClipboard::Clipboard);
     const QDBusMessage reply = m_engine->call_host(QStringLiteral("slot_dbus_get_clipboard_text"));
     QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("剪贴板 text"));
+}
+
+void TestHostService::quit_during_creation_waits_tears_down()
+{
+    // The engine asks the panel to quit while the creation waits for a name
+    // that another panel holds: the waits end at once, the panel stays
+    // withdrawn, and the coordinator can be torn down.
+    FcitxStandIn otherPanel(QStringLiteral("other_panel"));
+    QVERIFY(otherPanel.claim_name(QStringLiteral("org.kde.impanel")));
+    QTimer::singleShot(100, this, [this] {
+        QVERIFY(m_main->kim_agent()->is_creating());
+        m_main->slot_dbus_panel_exit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    m_main->slot_dbus_switch_tarnel(0);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(SysTrayMenu::is_extern_im());
+    QVERIFY(!m_main->kim_agent()->is_creating());
+    delete m_main;
+    m_main = nullptr;
+    QCOMPARE(otherPanel.name_owner(QLatin1String(kHostServiceName)), QString());
 }
 
 QTEST_MAIN(TestHostService)
