@@ -1,3 +1,279 @@
 #include "toolbar/systraymenu.h"
 
+#include "app/globals.h"
+#include "candidate/skin.h"
+#include "fcitx/fcitxcontract.h"
+#include "settings/settings.h"
+#include "toolbar/toolbarwin.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+
 bool SysTrayMenu::s_externImFlg = true;
+
+// ---- the tray icon and its menu -------------------------------------------------
+
+namespace {
+
+const char *const kTrayMenuStyle = "QMenu::item{color: rgb(56, 56, 56);}QMenu::item:selected{"
+                                   "background-color:#DFDFDF;color: rgb(56, 56, 56)}";
+const char *const kTrayCheckedIcon = ":/image/toolbar/checked.png";
+
+const char *const kTrayVkLayoutNames[] = {
+    "PC键盘",   "希腊字母", "俄文字母", "注音符号", "汉语拼音", "日文平假名", "日文片假名",
+    "标点符号", "数字序号", "数学符号", "单位符号", "制表符号", "特殊符号",   "用户符号",
+};
+constexpr int kTrayVkLayoutCount = int(sizeof kTrayVkLayoutNames / sizeof kTrayVkLayoutNames[0]);
+
+QIcon tray_icon(const char *name)
+{
+    return QIcon(QStringLiteral(":/image/traymenu/%1.png").arg(QLatin1String(name)));
+}
+
+QMenu *styled_menu(const QString &title)
+{
+    auto *menu = new QMenu(title);
+    menu->setStyleSheet(QLatin1String(kTrayMenuStyle));
+    return menu;
+}
+
+} // namespace
+
+SysTrayMenu::SysTrayMenu(QObject *parent) : QSystemTrayIcon(parent)
+{
+    setToolTip(QStringLiteral("青禾五笔"));
+    setIcon(tray_icon("tarnel"));
+
+    m_charSwitchGroup = new QActionGroup(this);
+    m_charSwitchGroup->setExclusive(false);
+    m_actCharWidth = new QAction(tray_icon("full"), QStringLiteral("全/半角"), m_charSwitchGroup);
+    m_actMark = new QAction(tray_icon("mark_cn"), QStringLiteral("中/英标点"), m_charSwitchGroup);
+    m_actCharFont = new QAction(tray_icon("simp"), QStringLiteral("简/繁体"), m_charSwitchGroup);
+    m_actCharWidth->setObjectName(QStringLiteral("actCharWidth"));
+    m_actMark->setObjectName(QStringLiteral("actMark"));
+    m_actCharFont->setObjectName(QStringLiteral("actCharFont"));
+    connect(m_charSwitchGroup, &QActionGroup::triggered, this,
+            &SysTrayMenu::slot_char_switch_triggered);
+
+    m_actVkSwitch = new QAction(tray_icon("vk"), QStringLiteral("虚拟键盘开关"), this);
+    m_actVkSwitch->setObjectName(QStringLiteral("actVkSwitch"));
+
+    m_menuVkMode = styled_menu(QStringLiteral("虚拟键盘模式"));
+    m_menuVkMode->setObjectName(QStringLiteral("menuVkMode"));
+    m_vkModeGroup = new QActionGroup(this);
+    m_vkModeGroup->setExclusive(true);
+    for (int i = 0; i < kTrayVkLayoutCount; ++i)
+        m_menuVkMode->addAction(m_vkModeGroup->addAction(QString::fromUtf8(kTrayVkLayoutNames[i])));
+    mark_vk_action(VK_PC);
+    connect(m_vkModeGroup, &QActionGroup::triggered, this, &SysTrayMenu::slot_vk_mode_triggered);
+
+    m_menuSkin = styled_menu(QStringLiteral("皮肤"));
+    m_menuSkin->setObjectName(QStringLiteral("menuSkin"));
+    m_skinGroup = new QActionGroup(this);
+    m_skinGroup->setExclusive(false);
+    connect(m_skinGroup, &QActionGroup::triggered, this, &SysTrayMenu::slot_skin_switch_triggered);
+    slot_update_skin_list();
+
+    m_actSetting = new QAction(tray_icon("setting"), QStringLiteral("青禾设置"), this);
+    m_actSetting->setObjectName(QStringLiteral("actSetting"));
+    m_actFcitxConfig = new QAction(QStringLiteral("Fcitx设置"), this);
+    m_actFcitxConfig->setObjectName(QStringLiteral("actFcitxConfig"));
+
+    m_menu = styled_menu(QString());
+    m_menu->setObjectName(QStringLiteral("trayMenu"));
+    m_menu->addAction(m_actCharWidth);
+    m_menu->addAction(m_actMark);
+    m_menu->addAction(m_actCharFont);
+    m_menu->addSeparator();
+    m_menu->addAction(m_actVkSwitch);
+    m_menu->addMenu(m_menuVkMode);
+    m_menu->addSeparator();
+    m_menu->addMenu(m_menuSkin);
+    m_menu->addAction(m_actSetting);
+    m_menu->addSeparator();
+    m_menu->addAction(m_actFcitxConfig);
+    setContextMenu(m_menu);
+
+    connect(m_actVkSwitch, &QAction::triggered, this, &SysTrayMenu::slot_vk_switch_triggered);
+    connect(m_actSetting, &QAction::triggered, this, &SysTrayMenu::slot_setting_triggered);
+    connect(m_actFcitxConfig, &QAction::triggered, this, &SysTrayMenu::slot_fcitx_config_triggered);
+
+    // Skins installed while the panel runs show up the next time a menu
+    // that lists them opens.
+    if (g_desktopType == 0)
+        connect(m_menu, &QMenu::aboutToShow, this, &SysTrayMenu::slot_update_skin_list);
+    else
+        connect(m_menuSkin, &QMenu::aboutToShow, this, &SysTrayMenu::slot_update_skin_list);
+
+    connect(this, &QSystemTrayIcon::activated, this, &SysTrayMenu::slot_systemtray_actived);
+}
+
+SysTrayMenu::~SysTrayMenu()
+{
+    // The menus have no QObject parent (a tray icon is no widget).
+    setContextMenu(nullptr);
+    delete m_menu;
+    delete m_menuVkMode;
+    delete m_menuSkin;
+}
+
+void SysTrayMenu::slot_load_setting_data()
+{
+    const QString skinId = Settings::get_cur_skin_id();
+    if (skinId != m_markedSkinId)
+        mark_skin(skinId);
+}
+
+void SysTrayMenu::mark_skin(const QString &skinId)
+{
+    for (QAction *act : m_skinGroup->actions())
+        act->setIcon(act->text() == skinId ? QIcon(QLatin1String(kTrayCheckedIcon)) : QIcon());
+    m_markedSkinId = skinId;
+}
+
+void SysTrayMenu::slot_update_skin_list()
+{
+    const QString current = Settings::get_cur_skin_id();
+    const QStringList ids = scan_skin_ids();
+    for (QAction *act : m_skinGroup->actions()) {
+        m_skinGroup->removeAction(act);
+        m_menuSkin->removeAction(act);
+        act->deleteLater();
+    }
+    for (const QString &id : ids)
+        m_menuSkin->addAction(m_skinGroup->addAction(id));
+    mark_skin(current);
+    Settings::save_exist_skin(ids);
+}
+
+void SysTrayMenu::slot_skin_switch_triggered(QAction *action)
+{
+    if (!action)
+        return;
+    const QString id = action->text();
+    mark_skin(id);
+    Settings::set_cur_skin_id(id);
+    Settings::save_cur_skin_id_to_file();
+    emit signal_load_skin(id);
+}
+
+void SysTrayMenu::slot_char_switch_triggered(QAction *action)
+{
+    // In English mode the engine is not the one typing: its switches do not
+    // apply.
+    if (ToolbarWin::get_input_mode() == IM_ENGLISH)
+        return;
+    if (action == m_actCharWidth) {
+        emit signal_fcitx_switch_char_width(fcitx_contract::kTriggerFullWidth);
+    } else if (action == m_actMark) {
+        emit signal_fcitx_switch_mark(fcitx_contract::kTriggerPunc);
+    } else if (action == m_actCharFont) {
+        const CharFontMode other =
+            ToolbarWin::get_char_font_mode() == FONT_SIMP ? FONT_TRAD : FONT_SIMP;
+        slot_update_char_font_ico(other);
+        emit signal_switch_char_font(other);
+    }
+}
+
+void SysTrayMenu::update_char_width_mode_ico(CharWidthMode mode)
+{
+    if (mode == WIDTH_FULL)
+        m_actCharWidth->setIcon(tray_icon("full"));
+    else if (mode == WIDTH_HALF)
+        m_actCharWidth->setIcon(tray_icon("half"));
+}
+
+void SysTrayMenu::update_mark_mode_ico(MarkMode mode)
+{
+    if (mode == MARK_CN)
+        m_actMark->setIcon(tray_icon("mark_cn"));
+    else if (mode == MARK_EN)
+        m_actMark->setIcon(tray_icon("mark_en"));
+}
+
+void SysTrayMenu::slot_update_char_font_ico(CharFontMode mode)
+{
+    m_actCharFont->setIcon(tray_icon(mode == FONT_TRAD ? "trad" : "simp"));
+}
+
+void SysTrayMenu::slot_kim_RegisterProperties(QStringList props)
+{
+    using namespace fcitx_contract;
+    for (const QString &prop : props) {
+        if (prop.contains(kPrefixIm)) {
+            continue;
+        } else if (prop.contains(kPrefixChttrans)) {
+            if (prop.contains(kChttransInactive))
+                slot_update_char_font_ico(FONT_SIMP);
+            else if (prop.contains(kChttransActive))
+                slot_update_char_font_ico(FONT_TRAD);
+        } else if (prop.contains(kPrefixFullWidth)) {
+            if (prop.contains(kFullWidthActive))
+                update_char_width_mode_ico(WIDTH_FULL);
+            else if (prop.contains(kFullWidthInactive))
+                update_char_width_mode_ico(WIDTH_HALF);
+        } else if (prop.contains(kPrefixPunc)) {
+            if (prop.contains(kPuncInactive))
+                update_mark_mode_ico(MARK_EN);
+            else if (prop.contains(kPuncActive))
+                update_mark_mode_ico(MARK_CN);
+        }
+    }
+}
+
+void SysTrayMenu::slot_kim_UpdateProperty(QString prop)
+{
+    Q_UNUSED(prop);
+}
+
+void SysTrayMenu::slot_kim_ExecMenu(QStringList entries)
+{
+    Q_UNUSED(entries);
+}
+
+void SysTrayMenu::mark_vk_action(int index)
+{
+    const QList<QAction *> actions = m_vkModeGroup->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        actions.at(i)->setIcon(i == index ? QIcon(QLatin1String(kTrayCheckedIcon)) : QIcon());
+}
+
+void SysTrayMenu::slot_vk_mode_triggered(QAction *action)
+{
+    const int index = m_vkModeGroup->actions().indexOf(action);
+    if (index < 0)
+        return;
+    mark_vk_action(index);
+    emit signal_open_vk(VirtualKeyboardMode(index));
+}
+
+void SysTrayMenu::slot_vk_mode_changed(VirtualKeyboardMode vkMode)
+{
+    mark_vk_action(vkMode >= 0 && vkMode < kTrayVkLayoutCount ? int(vkMode) : -1);
+}
+
+void SysTrayMenu::slot_vk_switch_triggered()
+{
+    emit signal_vk_toggle();
+}
+
+void SysTrayMenu::slot_setting_triggered()
+{
+    emit signal_open_setting_win();
+}
+
+void SysTrayMenu::slot_fcitx_config_triggered()
+{
+    emit signal_fcitx_config();
+}
+
+void SysTrayMenu::slot_systemtray_actived(QSystemTrayIcon::ActivationReason reason)
+{
+    Q_UNUSED(reason);
+    // Outside Ubuntu the tray hosts do not open an icon's menu themselves.
+    if (g_desktopType != 0)
+        m_menu->exec(QCursor::pos());
+}

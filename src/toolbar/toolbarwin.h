@@ -4,9 +4,21 @@
 // window can read them without a pointer to the toolbar.
 #pragma once
 
+#include "candidate/skin.h"
 #include "common/tarneltypes.h"
 
+#include <QMap>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class Ui_ToolbarWin;
 
 class ToolbarWin : public QWidget
 {
@@ -39,4 +51,117 @@ protected:
     static int s_charSetMode;
     static int s_capsFlg;
     // ---- end of panel status values ----
+
+    // ---- the window ----
+public:
+    explicit ToolbarWin(QWidget *parent = nullptr);
+    ~ToolbarWin() override;
+
+    // Icons and text only: what the engine or fcitx reported.
+    void update_input_mode_ico(InputMode mode);
+    void update_char_width_mode_ico(CharWidthMode mode);
+    void update_mark_mode_ico(MarkMode mode);
+    // The host service's character-set switch: the button's work without
+    // the reload request.
+    void switch_char_set();
+    // Stores and shows the output font; no reload request.
+    void switch_char_font_mode(CharFontMode mode);
+
+    bool is_extended() const { return m_extended; }
+    QString cur_skin_id() const { return m_curSkinId; }
+
+    // Placement maths, kept free of widgets so they can be checked directly.
+    // Keeps a window of the given size fully on a screen of the given size.
+    static QPoint keep_on_screen(const QPoint &pos, const QSize &size, const QSize &screen);
+    // Where a pop-up opened at the mouse goes: flipped left and/or up when it
+    // would reach past the right or bottom edge.
+    static QPoint popup_position(const QPoint &mouse, const QSize &size, const QSize &screen);
+    // Where the hover tip goes for the mouse at mouse.
+    static QPoint tip_position(const QPoint &mouse, const QSize &tip, const QSize &screen);
+    // The mode button's text; empty for a mode without a text.
+    static QString input_mode_text(int mode, int capsFlg, CharFontMode font);
+
+signals:
+    void signal_open_setting_win();
+    void signal_open_generate_word_dialog(QString wordText, QString wordCode);
+    void signal_open_context_menu();
+    void signal_toggle_vk();
+    void signal_open_vk(VirtualKeyboardMode mode);
+    void signal_open_dict_query_win(QString queryText);
+    void signal_switch_char_set();
+    void signal_switch_char_font();
+    void signal_char_font_changed(CharFontMode charFontMode);
+    void signal_btn_charWidth_clicked();
+    void signal_btn_mark_clicked();
+    void signal_fcitx_switch_inputmethod(QString param);
+    void signal_fcitx_switch_inputmethod_1();
+    void signal_fcitx_switch_char_font(QString param);
+    void signal_fcitx_switch_char_width(QString param);
+    void signal_fcitx_switch_mark(QString param);
+
+public slots:
+    void slot_load_setting_data();
+    void slot_load_skin(QString skinId);
+    void slot_update_input_mode_ico();
+    void slot_update_char_width_mode_ico();
+    void slot_switch_char_font_mode(CharFontMode mode);
+    void slot_kim_UpdateProperty(QString prop);
+    void slot_kim_RegisterProperties(QStringList props);
+    void slot_vk_mode_changed(VirtualKeyboardMode mode);
+    void slot_kb_caps_changed(int capsFlag);
+    void slot_key_pressed(int key);
+    void slot_button_pressed(int button);
+    void on_btnCharWidth_clicked();
+    void on_btnMark_clicked();
+    void slot_hide_toolbar();
+    void slot_vk_mode_triggered(QAction *action);
+    void on_btnMenuExtend_clicked();
+    void on_btnLogo_clicked();
+    void on_btnMode_clicked();
+    void on_btnGenerate_clicked();
+    void on_btnSearch_clicked();
+    void on_btnKeyboard_clicked();
+    void on_btnSetting_clicked();
+    void on_btnCharFont_clicked();
+    void on_btnCharSet_clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build_form();
+    void update_skin();
+    void update_background();
+    void update_extend_menu(bool extended);
+    void update_char_font_ico();
+    void update_char_set_ico();
+    void rebuild_tips();
+    void show_keyboard_menu(const QPoint &mouse);
+    void mark_vk_action(int index);
+    void move_toolbar(const QPoint &pos);
+    void fcitx_inputmethod_updated(const QString &prop);
+    void play_click_sound();
+    static void set_border_image(QWidget *w, const QString &path);
+
+    Ui_ToolbarWin *ui = nullptr;
+    SkinToolBar m_skin;
+    QString m_curSkinId;
+    QSize m_screenSize;
+    QPoint m_defaultPos;
+    bool m_extended = true;
+    bool m_dragging = false;
+    bool m_dragged = false;
+    QPoint m_lastMousePos;
+    bool m_autoLocate = false;
+    bool m_autoExpand = false;
+    bool m_uiAudioEffect = false;
+    bool m_realtimeHelp = false;
+    bool m_hideToolbar = false;
+    int m_transparency = 0;
+    QMenu *m_vkMenu = nullptr;
+    QActionGroup *m_vkActionGroup = nullptr;
+    QWidget *m_tipWin = nullptr;
+    QLabel *m_tipLabel = nullptr;
+    bool m_tipShown = false;
+    QMap<QObject *, QString> m_tips;
 };

@@ -1,0 +1,689 @@
+// The toolbar window. The panel status values live in toolbarwin_status.cpp.
+#include "toolbar/toolbarwin.h"
+
+#include "app/globals.h"
+#include "app/sound.h"
+#include "fcitx/fcitxcontract.h"
+#include "keyboard/keyboard.h"
+#include "settings/settings.h"
+#include "toolbar/systraymenu.h"
+#include "toolbar/toolbarwin_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace {
+
+const char *const kCheckedIcon = ":/image/toolbar/checked.png";
+const char *const kModeStyle =
+    "border-image: url(:/image/transparent.png);font: 12pt \"Ubuntu\";color: rgb(55, 126, 236);";
+const char *const kTipStyle =
+    "color: rgb(56, 56, 56);font: 12pt \"Ubuntu\";padding: 10px;background-color: rgb(254, 255, "
+    "226);border-radius: 5px;border-width: 2px;border-style: solid;border-color: rgb(10, 120, "
+    "203);";
+const char *const kVkMenuStyle = "QMenu::item{color: rgb(56, 56, 56);}QMenu::item:selected{"
+                                 "background-color:#DFDFDF;color: rgb(56, 56, 56)}";
+
+const char *const kVkLayoutNames[] = {
+    "PC键盘",   "希腊字母", "俄文字母", "注音符号", "拼音符号", "日文平假名", "日文片假名",
+    "标点符号", "数字序号", "数学符号", "单位符号", "制表符号", "特殊符号",   "用户符号",
+};
+constexpr int kVkLayoutCount = int(sizeof kVkLayoutNames / sizeof kVkLayoutNames[0]);
+
+QString shortcut_name(CustomShortcutFunction func)
+{
+    const QString name = Settings::get_customShortcutFunc_shortcutkey_name(func);
+    return name.isEmpty() ? QStringLiteral("无") : name;
+}
+
+} // namespace
+
+ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
+{
+    build_form();
+
+    if (g_desktopType == 1) {
+        // MATE's window manager keeps drawers above panels and lets them be
+        // moved; a bypassing window would vanish behind its panels.
+        setWindowFlags(Qt::Drawer | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::WindowDoesNotAcceptFocus);
+    } else {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint);
+    }
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    m_dragging = false;
+    m_dragged = false;
+    m_tipShown = false;
+    m_extended = true;
+
+    m_vkMenu = new QMenu(this);
+    m_vkMenu->setObjectName(QStringLiteral("vkMenu"));
+    m_vkMenu->setStyleSheet(QLatin1String(kVkMenuStyle));
+    m_vkMenu->setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
+                             Qt::WindowDoesNotAcceptFocus);
+    m_vkActionGroup = new QActionGroup(m_vkMenu);
+    m_vkActionGroup->setExclusive(true);
+    for (int i = 0; i < kVkLayoutCount; ++i) {
+        QAction *act = m_vkActionGroup->addAction(QString::fromUtf8(kVkLayoutNames[i]));
+        act->setData(i);
+        m_vkMenu->addAction(act);
+    }
+    mark_vk_action(VK_PC);
+    connect(m_vkActionGroup, &QActionGroup::triggered, this, &ToolbarWin::slot_vk_mode_triggered);
+
+    slot_load_setting_data();
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_screenSize = screen ? screen->geometry().size() : QSize(1280, 1024);
+    m_defaultPos = QPoint(m_screenSize.width() - width(), m_screenSize.height() - height() - 50);
+    move(m_defaultPos);
+
+    m_tipWin = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                     Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint);
+    m_tipWin->setObjectName(QStringLiteral("tipWin"));
+    m_tipWin->setAttribute(Qt::WA_TranslucentBackground);
+    m_tipWin->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_tipLabel = new QLabel(m_tipWin);
+    m_tipLabel->setObjectName(QStringLiteral("labelTip"));
+    m_tipLabel->setStyleSheet(QLatin1String(kTipStyle));
+    auto *tipLayout = new QHBoxLayout(m_tipWin);
+    tipLayout->setContentsMargins(0, 0, 0, 0);
+    tipLayout->addWidget(m_tipLabel);
+
+    Settings::save_inputmethod_flg_to_file(s_inputMode);
+    Settings::save_char_trad_flg_to_file(s_charFontMode);
+    Settings::save_charSet_flg_to_file(s_charSetMode);
+    s_capsFlg = Keyboard::get_caps_flg();
+}
+
+ToolbarWin::~ToolbarWin()
+{
+    delete ui;
+}
+
+void ToolbarWin::build_form()
+{
+    ui->setupUi(this);
+    connect(ui->btnMenuExtend, &QPushButton::clicked, this, &ToolbarWin::on_btnMenuExtend_clicked);
+    connect(ui->btnLogo, &QPushButton::clicked, this, &ToolbarWin::on_btnLogo_clicked);
+    connect(ui->btnMode, &QPushButton::clicked, this, &ToolbarWin::on_btnMode_clicked);
+    connect(ui->btnCharWidth, &QPushButton::clicked, this, &ToolbarWin::on_btnCharWidth_clicked);
+    connect(ui->btnMark, &QPushButton::clicked, this, &ToolbarWin::on_btnMark_clicked);
+    connect(ui->btnGenerate, &QPushButton::clicked, this, &ToolbarWin::on_btnGenerate_clicked);
+    connect(ui->btnSearch, &QPushButton::clicked, this, &ToolbarWin::on_btnSearch_clicked);
+    connect(ui->btnKeyboard, &QPushButton::clicked, this, &ToolbarWin::on_btnKeyboard_clicked);
+    connect(ui->btnSetting, &QPushButton::clicked, this, &ToolbarWin::on_btnSetting_clicked);
+    connect(ui->btnCharFont, &QPushButton::clicked, this, &ToolbarWin::on_btnCharFont_clicked);
+    connect(ui->btnCharSet, &QPushButton::clicked, this, &ToolbarWin::on_btnCharSet_clicked);
+}
+
+// ---- settings and skin ------------------------------------------------------
+
+void ToolbarWin::slot_load_setting_data()
+{
+    m_autoLocate = Settings::get_toolbar_auto_locate_flg();
+    if (m_autoLocate && !m_defaultPos.isNull())
+        move(m_defaultPos);
+    m_autoExpand = Settings::get_toolbar_auto_expand_flg();
+    update_extend_menu(!m_autoExpand);
+    m_uiAudioEffect = Settings::get_ui_audio_effect_flg();
+    m_realtimeHelp = Settings::get_show_realtime_help_flg();
+    m_hideToolbar = Settings::get_hide_toolbar_flg();
+    if (m_hideToolbar)
+        hide();
+    m_transparency = Settings::get_toolbar_transparency();
+    setWindowOpacity(1.0 - m_transparency / 100.0);
+    rebuild_tips();
+    const QString skinId = Settings::get_cur_skin_id();
+    if (skinId != m_curSkinId)
+        slot_load_skin(skinId);
+}
+
+void ToolbarWin::slot_load_skin(QString skinId)
+{
+    if (skinId == m_curSkinId)
+        return;
+    m_curSkinId = skinId;
+    SkinToolBar skin;
+    if (!read_skin_toolbar(skin_dir_for(skinId), &skin))
+        return; // logged by the reader; the old images stay
+    m_skin = skin;
+    update_skin();
+}
+
+void ToolbarWin::set_border_image(QWidget *w, const QString &path)
+{
+    w->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+}
+
+void ToolbarWin::update_background()
+{
+    const QSize size = m_extended ? m_skin.size1 : m_skin.size0;
+    if (size.isValid())
+        resize(size);
+    set_border_image(ui->frameToolbar, m_extended ? m_skin.bgImg1 : m_skin.bgImg0);
+    // Growing to the right at the screen's edge must not push buttons off it.
+    if (!m_screenSize.isEmpty())
+        move_toolbar(pos());
+}
+
+void ToolbarWin::update_skin()
+{
+    update_background();
+
+    struct Placement
+    {
+        QPushButton *button;
+        int flag;
+        QRect geometry;
+        bool extendedPart;
+    } const placements[] = {
+        {ui->btnMenuExtend, m_skin.btnExtMenuFlg, m_skin.btnExtMenuGeometry, false},
+        {ui->btnMode, m_skin.btnModeFlg, m_skin.btnModeGeometry, false},
+        {ui->btnCharWidth, m_skin.btnCharWidthFlg, m_skin.btnCharWidthGeometry, false},
+        {ui->btnMark, m_skin.btnMarkFlg, m_skin.btnMarkGeometry, false},
+        {ui->btnSetting, m_skin.btnSettingFlg, m_skin.btnSettingGeometry, false},
+        {ui->btnGenerate, m_skin.btnGenerateFlg, m_skin.btnGenerateGeometry, true},
+        {ui->btnSearch, m_skin.btnSearchFlg, m_skin.btnSearchGeometry, true},
+        {ui->btnCharFont, m_skin.btnCharFontFlg, m_skin.btnCharFontGeometry, true},
+        {ui->btnCharSet, m_skin.btnCharSetFlg, m_skin.btnCharSetGeometry, true},
+        {ui->btnKeyboard, m_skin.btnKeyboardFlg, m_skin.btnKeyboardGeometry, true},
+    };
+    for (const Placement &p : placements) {
+        if (!p.flag) {
+            p.button->hide();
+            continue;
+        }
+        p.button->setGeometry(p.geometry);
+        p.button->setVisible(!p.extendedPart || m_extended);
+    }
+    // The logo keeps the form's place and look; its flag can only hide it.
+    ui->btnLogo->setVisible(m_skin.btnLogoFlg != 0);
+
+    ui->btnMode->setStyleSheet(QLatin1String(kModeStyle));
+    slot_update_input_mode_ico();
+    slot_update_char_width_mode_ico();
+    update_mark_mode_ico(s_markMode);
+    update_char_font_ico();
+    update_char_set_ico();
+    set_border_image(ui->btnSetting, m_skin.btnSettingCnImg);
+    set_border_image(ui->btnGenerate, m_skin.btnGenerateImg);
+    set_border_image(ui->btnSearch, m_skin.btnSearchImg);
+    set_border_image(ui->btnKeyboard, m_skin.btnKeyboardImg);
+    update_extend_menu(m_extended);
+}
+
+void ToolbarWin::update_extend_menu(bool extended)
+{
+    m_extended = extended;
+    // A skin that switches a button off keeps it off in the extended
+    // toolbar too: the skin's place for it may be taken by something else.
+    const struct
+    {
+        QPushButton *button;
+        int flag;
+    } extendedPart[] = {
+        {ui->btnGenerate, m_skin.btnGenerateFlg}, {ui->btnSearch, m_skin.btnSearchFlg},
+        {ui->btnCharFont, m_skin.btnCharFontFlg}, {ui->btnCharSet, m_skin.btnCharSetFlg},
+        {ui->btnKeyboard, m_skin.btnKeyboardFlg},
+    };
+    for (const auto &b : extendedPart)
+        b.button->setVisible(extended && b.flag != 0);
+    set_border_image(ui->btnMenuExtend,
+                     extended ? m_skin.btnExtMenuClosedImg : m_skin.btnExtMenuOpenImg);
+    update_background();
+}
+
+// ---- icons and text -----------------------------------------------------------
+
+QString ToolbarWin::input_mode_text(int mode, int capsFlg, CharFontMode font)
+{
+    const bool trad = font == FONT_TRAD;
+    if (capsFlg)
+        return trad ? QStringLiteral("大寫字母") : QStringLiteral("大写字母");
+    switch (mode) {
+    case IM_WUBI:
+        return trad ? QStringLiteral("五筆字型") : QStringLiteral("五笔字型");
+    case IM_WBPY:
+        return trad ? QStringLiteral("五筆拼音") : QStringLiteral("五笔拼音");
+    case IM_PINYIN:
+        return trad ? QStringLiteral("拼音輸入") : QStringLiteral("拼音输入");
+    case IM_ENGLISH:
+        return QStringLiteral("英文");
+    default:
+        return QString();
+    }
+}
+
+void ToolbarWin::update_input_mode_ico(InputMode mode)
+{
+    const QString text = input_mode_text(mode, s_capsFlg, s_charFontMode);
+    if (!text.isEmpty())
+        ui->btnMode->setText(text);
+}
+
+void ToolbarWin::slot_update_input_mode_ico()
+{
+    update_input_mode_ico(s_inputMode);
+}
+
+void ToolbarWin::update_char_width_mode_ico(CharWidthMode mode)
+{
+    set_border_image(ui->btnCharWidth,
+                     mode == WIDTH_FULL ? m_skin.btnCharWidthFullImg : m_skin.btnCharWidthHalfImg);
+}
+
+void ToolbarWin::slot_update_char_width_mode_ico()
+{
+    update_char_width_mode_ico(s_charWidthMode);
+}
+
+void ToolbarWin::update_mark_mode_ico(MarkMode mode)
+{
+    set_border_image(ui->btnMark, mode == MARK_CN ? m_skin.btnMarkCnImg : m_skin.btnMarkEnImg);
+}
+
+void ToolbarWin::update_char_font_ico()
+{
+    set_border_image(ui->btnCharFont, s_charFontMode == FONT_SIMP ? m_skin.btnCharFontSimpImg
+                                                                  : m_skin.btnCharFontTradImg);
+}
+
+void ToolbarWin::update_char_set_ico()
+{
+    set_border_image(ui->btnCharSet,
+                     s_charSetMode == 0 ? m_skin.btnCharSetGbImg : m_skin.btnCharSetGbkImg);
+}
+
+void ToolbarWin::rebuild_tips()
+{
+    m_tips.clear();
+    m_tips.insert(ui->btnMenuExtend, QStringLiteral("扩展菜单栏切换按钮"));
+    m_tips.insert(ui->btnMode, QStringLiteral("输入模式切换按钮\n快捷键：") +
+                                   shortcut_name(CSF_SWITCH_INPUT_MODE));
+    m_tips.insert(ui->btnGenerate, QStringLiteral("在线造词功能按钮\n快捷键：") +
+                                       shortcut_name(CSF_ONLINE_ADD_WORD));
+    m_tips.insert(ui->btnSearch, QStringLiteral("查询编码与释义按钮\n快捷键：") +
+                                     shortcut_name(CSF_BACK_FIND_CODE));
+    m_tips.insert(ui->btnCharWidth, QStringLiteral("字符全半角切换按钮\n快捷键：Shift+空格"));
+    m_tips.insert(ui->btnMark, QStringLiteral("中英文标点切换按钮\n快捷键：Ctrl+句号"));
+    m_tips.insert(ui->btnKeyboard,
+                  QStringLiteral("开关或切换软件盘按钮\n快捷键：") + shortcut_name(CSF_SWITCH_VKB));
+    m_tips.insert(ui->btnSetting, QStringLiteral("打开设置界面按钮"));
+    m_tips.insert(ui->btnCharFont, QStringLiteral("简繁体输出切换按钮\n快捷键：") +
+                                       shortcut_name(CSF_SWITCH_CHTTRANS));
+    m_tips.insert(ui->btnCharSet,
+                  QStringLiteral("字符集切换按钮\n快捷键：") + shortcut_name(CSF_SWITCH_CHAR_SET));
+}
+
+// ---- buttons ------------------------------------------------------------------
+
+void ToolbarWin::play_click_sound()
+{
+    if (m_uiAudioEffect)
+        Sound::play_sound(SOUND_LETTER);
+}
+
+void ToolbarWin::on_btnMenuExtend_clicked()
+{
+    play_click_sound();
+    update_extend_menu(!m_extended);
+}
+
+void ToolbarWin::on_btnLogo_clicked() {}
+
+void ToolbarWin::on_btnMode_clicked()
+{
+    play_click_sound();
+    if (s_inputMode == IM_ENGLISH) {
+        // Back to the engine, in the mode the user last had there.
+        update_input_mode_ico(s_inputModeBak);
+        Settings::save_inputmethod_flg_to_file(s_inputModeBak);
+        emit signal_fcitx_switch_inputmethod(fcitx_contract::kTriggerTarnelIm);
+        emit signal_fcitx_switch_inputmethod_1();
+        return;
+    }
+    InputMode next;
+    switch (s_inputMode) {
+    case IM_WUBI:
+        next = IM_WBPY;
+        break;
+    case IM_WBPY:
+        next = IM_PINYIN;
+        break;
+    default:
+        next = IM_WUBI;
+        break;
+    }
+    // The mode itself changes when the engine reports back; until then only
+    // the text and the file say what was asked for.
+    update_input_mode_ico(next);
+    Settings::save_inputmethod_flg_to_file(next);
+    emit signal_fcitx_switch_inputmethod_1();
+}
+
+void ToolbarWin::on_btnCharWidth_clicked()
+{
+    play_click_sound();
+    emit signal_fcitx_switch_char_width(fcitx_contract::kTriggerFullWidth);
+}
+
+void ToolbarWin::on_btnMark_clicked()
+{
+    play_click_sound();
+    emit signal_fcitx_switch_mark(fcitx_contract::kTriggerPunc);
+}
+
+void ToolbarWin::on_btnCharFont_clicked()
+{
+    play_click_sound();
+    slot_switch_char_font_mode(s_charFontMode == FONT_SIMP ? FONT_TRAD : FONT_SIMP);
+    emit signal_char_font_changed(s_charFontMode);
+}
+
+void ToolbarWin::switch_char_font_mode(CharFontMode mode)
+{
+    Settings::save_char_trad_flg_to_file(mode);
+    s_charFontMode = mode;
+    update_char_font_ico();
+    slot_update_input_mode_ico();
+}
+
+void ToolbarWin::slot_switch_char_font_mode(CharFontMode mode)
+{
+    switch_char_font_mode(mode);
+    emit signal_switch_char_font();
+}
+
+void ToolbarWin::on_btnCharSet_clicked()
+{
+    play_click_sound();
+    switch_char_set();
+    emit signal_switch_char_set();
+}
+
+void ToolbarWin::switch_char_set()
+{
+    switch_char_set_mode();
+    update_char_set_ico();
+}
+
+void ToolbarWin::on_btnGenerate_clicked()
+{
+    play_click_sound();
+    emit signal_open_generate_word_dialog(QString(), QString());
+}
+
+void ToolbarWin::on_btnSearch_clicked()
+{
+    play_click_sound();
+    emit signal_open_dict_query_win(QString());
+}
+
+void ToolbarWin::on_btnKeyboard_clicked()
+{
+    emit signal_toggle_vk();
+}
+
+void ToolbarWin::on_btnSetting_clicked()
+{
+    play_click_sound();
+    emit signal_open_setting_win();
+}
+
+void ToolbarWin::slot_hide_toolbar()
+{
+    hide();
+}
+
+// ---- fcitx status -------------------------------------------------------------
+
+void ToolbarWin::fcitx_inputmethod_updated(const QString &prop)
+{
+    using namespace fcitx_contract;
+    if (prop.contains(kImLabelTarnel) || prop.contains(kImLabelTarnelCn)) {
+        set_input_mode(s_inputModeBak);
+    } else if (prop.contains(kImLabelKeyboard) || prop.contains(kImLabelKeyboardCn)) {
+        set_input_mode(IM_ENGLISH);
+        Settings::save_inputmethod_flg_to_file(IM_ENGLISH);
+    } else {
+        return;
+    }
+    slot_update_input_mode_ico();
+}
+
+void ToolbarWin::slot_kim_RegisterProperties(QStringList props)
+{
+    using namespace fcitx_contract;
+    for (const QString &prop : props) {
+        if (prop.contains(kPrefixIm)) {
+            fcitx_inputmethod_updated(prop);
+        } else if (prop.contains(kPrefixChttrans)) {
+            // The output font is ours, not fcitx's.
+        } else if (prop.contains(kPrefixFullWidth)) {
+            if (prop.contains(kFullWidthActive))
+                s_charWidthMode = WIDTH_FULL;
+            else if (prop.contains(kFullWidthInactive))
+                s_charWidthMode = WIDTH_HALF;
+            slot_update_char_width_mode_ico();
+            emit signal_btn_charWidth_clicked();
+        } else if (prop.contains(kPrefixPunc)) {
+            if (prop.contains(kPuncInactive))
+                s_markMode = MARK_EN;
+            else if (prop.contains(kPuncActive))
+                s_markMode = MARK_CN;
+            update_mark_mode_ico(s_markMode);
+            emit signal_btn_mark_clicked();
+        }
+    }
+}
+
+void ToolbarWin::slot_kim_UpdateProperty(QString prop)
+{
+    using namespace fcitx_contract;
+    if (prop.contains(kPrefixIm))
+        fcitx_inputmethod_updated(prop);
+    if (prop.contains(kPrefixIm + kImLabelTarnel) || prop.contains(kPrefixIm + kImLabelTarnelCn)) {
+        if (!m_hideToolbar && !SysTrayMenu::is_extern_im())
+            show();
+    } else if (prop.contains(kPrefixIm + kImLabelUs) ||
+               prop.contains(kPrefixIm + kImLabelNoWindowCn) ||
+               prop.contains(kPrefixIm + kImLabelNoWindow)) {
+        hide();
+    }
+}
+
+void ToolbarWin::slot_kb_caps_changed(int capsFlag)
+{
+    s_capsFlg = capsFlag;
+    slot_update_input_mode_ico();
+}
+
+// ---- keyboard-layout menu -----------------------------------------------------
+
+void ToolbarWin::mark_vk_action(int index)
+{
+    const QList<QAction *> actions = m_vkActionGroup->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        actions.at(i)->setIcon(i == index ? QIcon(QLatin1String(kCheckedIcon)) : QIcon());
+}
+
+void ToolbarWin::show_keyboard_menu(const QPoint &mouse)
+{
+    m_vkMenu->popup(popup_position(mouse, m_vkMenu->sizeHint(), m_screenSize));
+}
+
+void ToolbarWin::slot_vk_mode_triggered(QAction *action)
+{
+    m_vkMenu->hide();
+    const int index = m_vkActionGroup->actions().indexOf(action);
+    if (index < 0)
+        return;
+    mark_vk_action(index);
+    emit signal_open_vk(VirtualKeyboardMode(index));
+}
+
+void ToolbarWin::slot_vk_mode_changed(VirtualKeyboardMode mode)
+{
+    // A picker mode of the settings window (or anything else out of range)
+    // is no layout of this menu: no mark.
+    mark_vk_action(mode >= 0 && mode < kVkLayoutCount ? int(mode) : -1);
+}
+
+void ToolbarWin::slot_key_pressed(int key)
+{
+    Q_UNUSED(key);
+    if (m_vkMenu->isVisible())
+        m_vkMenu->hide();
+}
+
+void ToolbarWin::slot_button_pressed(int button)
+{
+    Q_UNUSED(button);
+    if (!m_vkMenu->isVisible())
+        return;
+    if (!m_vkMenu->geometry().adjusted(-5, -5, 5, 5).contains(QCursor::pos()))
+        m_vkMenu->hide();
+}
+
+// ---- placement ------------------------------------------------------------------
+
+QPoint ToolbarWin::keep_on_screen(const QPoint &pos, const QSize &size, const QSize &screen)
+{
+    QPoint p = pos;
+    if (p.x() < 0)
+        p.setX(0);
+    else if (p.x() + size.width() > screen.width())
+        p.setX(screen.width() - size.width());
+    if (p.y() < 0)
+        p.setY(0);
+    else if (p.y() + size.height() > screen.height())
+        p.setY(screen.height() - size.height());
+    return p;
+}
+
+QPoint ToolbarWin::popup_position(const QPoint &mouse, const QSize &size, const QSize &screen)
+{
+    QPoint p = mouse;
+    if (mouse.x() + size.width() > screen.width())
+        p.rx() -= size.width();
+    if (mouse.y() + size.height() > screen.height())
+        p.ry() -= size.height();
+    return p;
+}
+
+QPoint ToolbarWin::tip_position(const QPoint &mouse, const QSize &tip, const QSize &screen)
+{
+    int x = mouse.x() + 10;
+    if (mouse.x() + tip.width() > screen.width())
+        x = screen.width() - tip.width();
+    int y = mouse.y() + 10;
+    if (mouse.y() + tip.height() > screen.height() && mouse.y() > tip.height())
+        y = mouse.y() - tip.height() - 10;
+    return QPoint(x, y);
+}
+
+void ToolbarWin::move_toolbar(const QPoint &pos)
+{
+    move(keep_on_screen(pos, size(), m_screenSize));
+}
+
+// ---- mouse, context menus and tips ----------------------------------------------
+
+bool ToolbarWin::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton) {
+            m_dragging = true;
+            m_dragged = false;
+            m_lastMousePos = me->globalPos();
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (m_dragging && (me->buttons() & Qt::LeftButton)) {
+            const QPoint delta = me->globalPos() - m_lastMousePos;
+            if (!delta.isNull()) {
+                m_lastMousePos = me->globalPos();
+                move_toolbar(pos() + delta);
+                m_dragged = true;
+            }
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && m_dragging) {
+            m_dragging = false;
+            if (m_dragged) {
+                m_dragged = false;
+                // The drag is not a click: the button must not fire, and it
+                // must not stay drawn pressed either.
+                if (auto *b = qobject_cast<QAbstractButton *>(watched))
+                    b->setDown(false);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::ContextMenu:
+        if (watched == ui->btnKeyboard)
+            show_keyboard_menu(QCursor::pos());
+        else
+            emit signal_open_context_menu();
+        return true;
+    case QEvent::Enter:
+        if (watched == ui->frameToolbar && m_autoExpand && !m_extended) {
+            if (m_uiAudioEffect)
+                Sound::play_sound(SOUND_ENTER);
+            update_extend_menu(true);
+        }
+        break;
+    case QEvent::Leave:
+        if (watched == ui->frameToolbar && m_autoExpand && m_extended)
+            update_extend_menu(false);
+        if (m_tipShown && m_tips.contains(watched)) {
+            m_tipWin->hide();
+            m_tipShown = false;
+        }
+        break;
+    case QEvent::ToolTip: {
+        const auto it = m_tips.constFind(watched);
+        if (it == m_tips.constEnd())
+            break;
+        if (m_realtimeHelp && !it->isEmpty()) {
+            m_tipLabel->setText(*it);
+            m_tipWin->adjustSize();
+            const QPoint mouse = static_cast<QHelpEvent *>(event)->globalPos();
+            m_tipWin->move(tip_position(mouse, m_tipWin->size(), m_screenSize));
+            m_tipWin->show();
+            m_tipShown = true;
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,77 @@
+// Shared set-up of the toolbar and tray tests: a small skin on disk, a
+// stand-in "aplay" on PATH that records what it was asked to play, and a
+// way to move the real X pointer.
+#pragma once
+
+#include "app/sound.h"
+#include "testenv.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QString>
+
+namespace toolbar_fixture {
+
+// A skin with every toolbar button; flags and places as the default skin
+// would have them, but with distinct image names the tests can look for.
+inline QByteArray skin_ini(bool withModeButton = true, bool withSearchButton = true)
+{
+    QByteArray ini = "[ToolbarBg]\nsize0=@Size(200 40)\nsize1=@Size(400 40)\n"
+                     "bgImg0=bg0.png\nbgImg1=bg1.png\n\n[ToolbarBtn]\n"
+                     "btnLogoFlg=0\nbtnLogoGeometry=@Rect(5 6 24 28)\n"
+                     "btnExtMenuFlg=1\nbtnExtMenuGeometry=@Rect(30 6 20 28)\n"
+                     "btnExtMenuOpenImg=extopen.png\nbtnExtMenuClosedImg=extclosed.png\n";
+    if (withModeButton)
+        ini += "btnModeFlg=1\nbtnModeGeometry=@Rect(52 6 72 28)\n";
+    ini += "btnCharWidthFlg=1\nbtnCharWidthGeometry=@Rect(10 2 20 20)\n"
+           "btnCharWidthFullImg=full.png\nbtnCharWidthHalfImg=half.png\n"
+           "btnMarkFlg=1\nbtnMarkGeometry=@Rect(158 6 28 28)\n"
+           "btnMarkCnImg=cn.png\nbtnMarkEnImg=en.png\n"
+           "btnSettingFlg=1\nbtnSettingGeometry=@Rect(170 6 28 28)\nbtnSettingCnImg=setting.png\n"
+           "btnGenerateFlg=1\nbtnGenerateGeometry=@Rect(218 6 28 28)\nbtnGenerateImg=gen.png\n";
+    if (withSearchButton)
+        ini += "btnSearchFlg=1\n";
+    ini += "btnSearchGeometry=@Rect(248 6 28 28)\nbtnSearchImg=search.png\n"
+           "btnCharFontFlg=1\nbtnCharFontGeometry=@Rect(278 6 28 28)\n"
+           "btnCharFontSimpImg=simp.png\nbtnCharFontTradImg=trad.png\n"
+           "btnCharSetFlg=1\nbtnCharSetGeometry=@Rect(308 6 28 28)\n"
+           "btnCharSetGbImg=gb.png\nbtnCharSetGbkImg=gbk.png\n"
+           "btnKeyboardFlg=1\nbtnKeyboardGeometry=@Rect(338 6 28 28)\nbtnKeyboardImg=kb.png\n";
+    return ini;
+}
+
+inline QString skin_dir(const QString &id)
+{
+    return testenv::data_dir() + QStringLiteral("/skin/") + id + QLatin1Char('/');
+}
+
+inline void write_skin(const QString &id, const QByteArray &ini)
+{
+    testenv::write_file(skin_dir(id) + QStringLiteral("skin.ini"), ini);
+}
+
+// Puts a recording "aplay" first on PATH; returns the file it appends to.
+inline QString install_fake_player()
+{
+    const QString bin = testenv::scratch_dir() + QStringLiteral("/bin");
+    const QString log = testenv::scratch_dir() + QStringLiteral("/played.txt");
+    QDir().mkpath(bin);
+    const QString script = bin + QStringLiteral("/aplay");
+    testenv::write_file(script,
+                        QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin.toLocal8Bit() + ':' + qgetenv("PATH"));
+    Sound::set_sound_dir(QStringLiteral("/sounds"));
+    return log;
+}
+
+// Moves the real X pointer and waits until the server reports it there.
+inline bool put_pointer(const QPoint &p)
+{
+    QCursor::setPos(p);
+    return testenv::wait_until([&] { return QCursor::pos() == p; }, 2000);
+}
+
+} // namespace toolbar_fixture
