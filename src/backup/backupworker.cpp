@@ -95,6 +95,9 @@ void BackupWorker::start_backup()
     // Written through a temporary file: an archive the user already has is
     // only replaced once the new one is complete.
     QSaveFile archive(m_archivePath);
+    // A file the user may write in a directory where no temporary file can
+    // be made is still written, in place.
+    archive.setDirectWriteFallback(true);
     if (!archive.open(QIODevice::WriteOnly)) {
         qWarning().noquote() << quoted(m_archivePath) << "open failed!";
         emit signal_process_updated(m_opFlg, -1);
