@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/hostservice.h"
+#include "candidate/inputwin.h"
 #include "common/datadir.h"
 #include "fcitx/kimagent.h"
 #include "settings/settings.h"
@@ -44,6 +45,7 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     // 3. Windows, without parent: Keyboard(VK_PC), SysTrayMenu, ToolbarWin,
     //    InputWin, ContextMenu, SettingWin, LexiconToolWin, UsrGenWordDialog,
     //    TextEditWin, DictQueryWin, BackupDialog.
+    m_inputWin = new InputWin();
     create_host_dbus_service();
     connect_signals();
 }
@@ -54,6 +56,8 @@ MainProgram::~MainProgram()
     // LexiconToolWin, SysTrayMenu, UsrGenWordDialog, TextEditWin,
     // DictQueryWin, BackupDialog), then the host service; the agent and the
     // event monitor go with the QObject base as children.
+    delete m_inputWin;
+    m_inputWin = nullptr;
     remove_host_dbus_service();
 }
 
@@ -61,8 +65,50 @@ void MainProgram::connect_signals()
 {
     // The connection table: one row per cross-window effect, in table order.
     // clang-format off
+    // 1
+    connect(m_kimAgent, &KimAgent::signal_Enable, m_inputWin, &InputWin::slot_kim_Enable);
+    // 2
+    connect(m_kimAgent, &KimAgent::signal_ShowPreedit, m_inputWin, &InputWin::slot_kim_ShowPreedit);
+    // 3
+    connect(m_kimAgent, &KimAgent::signal_ShowAux, m_inputWin, &InputWin::slot_kim_ShowAux);
+    // 4
+    connect(m_kimAgent, &KimAgent::signal_ShowLookupTable, m_inputWin, &InputWin::slot_kim_ShowLookupTable);
+    // 5
+    connect(m_kimAgent, &KimAgent::signal_UpdateLookupTableCursor, m_inputWin, &InputWin::slot_kim_UpdateLookupTableCursor);
+    // 6
+    connect(m_kimAgent, &KimAgent::signal_UpdateLookupTable, m_inputWin, &InputWin::slot_kim_UpdateLookupTable);
+    // 7
+    connect(m_kimAgent, &KimAgent::signal_SetLookupTable, m_inputWin, &InputWin::slot_kim_SetLookupTable);
+    // 8
+    connect(m_kimAgent, &KimAgent::signal_UpdatePreeditCaret, m_inputWin, &InputWin::slot_kim_UpdatePreeditCaret);
+    // 9
+    connect(m_kimAgent, &KimAgent::signal_UpdatePreeditText, m_inputWin, &InputWin::slot_kim_UpdatePreeditText);
+    // 10
+    connect(m_kimAgent, &KimAgent::signal_UpdateAux, m_inputWin, &InputWin::slot_kim_UpdateAux);
+    // 11
+    connect(m_kimAgent, &KimAgent::signal_UpdateSpotLocation, m_inputWin, &InputWin::slot_kim_UpdateSpotLocation);
+    // 12
+    connect(m_kimAgent, &KimAgent::signal_SetSpotLocation, m_inputWin, &InputWin::slot_kim_SetSpotLocation);
+    // 13
+    connect(m_kimAgent, &KimAgent::signal_UpdateScreen, m_inputWin, &InputWin::slot_kim_UpdateScreen);
+    // 14
+    connect(m_kimAgent, &KimAgent::signal_UpdateProperty, m_inputWin, &InputWin::slot_kim_UpdateProperty);
+    // 15
+    connect(m_kimAgent, &KimAgent::signal_RegisterProperties, m_inputWin, &InputWin::slot_kim_RegisterProperties);
+    // 16
+    connect(m_kimAgent, &KimAgent::signal_ExecDialog, m_inputWin, &InputWin::slot_kim_ExecDialog);
+    // 17
+    connect(m_kimAgent, &KimAgent::signal_ExecMenu, m_inputWin, &InputWin::slot_kim_ExecMenu);
+    // 23
+    connect(m_inputWin, &InputWin::signal_candidate_select, m_kimAgent, &KimAgent::SelectCandidate);
+    // 24
+    connect(m_inputWin, &InputWin::signal_candidate_page_up, m_kimAgent, &KimAgent::LookupTablePageUp);
+    // 25
+    connect(m_inputWin, &InputWin::signal_candidate_page_down, m_kimAgent, &KimAgent::LookupTablePageDown);
     // 89
     connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, m_kimAgent, &KimAgent::ReloadConfig);
+    // 92
+    connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_inputWin, &InputWin::slot_load_setting_data);
     // clang-format on
 }
 
@@ -123,7 +169,7 @@ void MainProgram::slot_dbus_switch_tarnel(int flag)
         emit m_kimAgent->ReloadConfig();
         m_kimAgent->delete_fcitx_panel();
         // ToolbarWin: hide the status toolbar.
-        // InputWin: hide the candidate window.
+        m_inputWin->hide();
     }
 }
 
@@ -149,8 +195,8 @@ void MainProgram::slot_dbus_switch_internal_input_method(int im)
             prompt = QString::fromUtf8(kPrompts[mode]);
         }
     }
-    // InputWin: slot_kim_UpdateAux(prompt, ""), then slot_kim_ShowAux(true).
-    Q_UNUSED(prompt)
+    m_inputWin->slot_kim_UpdateAux(prompt, QString());
+    m_inputWin->slot_kim_ShowAux(true);
     ToolbarWin::set_input_mode(mode);
     // ToolbarWin: slot_update_input_mode_ico().
 }
@@ -166,17 +212,17 @@ void MainProgram::slot_dbus_generate_usr_word(int flg, const QString &wordText,
 {
     switch (flg) {
     case 0:
-        // InputWin: show_user_word_operation_prompt(1, wordText, wordCode).
+        m_inputWin->show_user_word_operation_prompt(1, wordText, wordCode);
         break;
     case 1:
         // UsrGenWordDialog: add_user_word(wordText, wordCode).
-        // InputWin: close_user_word_operation_prompt().
+        m_inputWin->close_user_word_operation_prompt();
         break;
     case 2:
-        // InputWin: close_user_word_operation_prompt().
+        m_inputWin->close_user_word_operation_prompt();
         break;
     case 3:
-        // InputWin: close_user_word_operation_prompt().
+        m_inputWin->close_user_word_operation_prompt();
         // UsrGenWordDialog: slot_show_dialog(wordText, wordCode).
         break;
     default:
@@ -191,14 +237,14 @@ void MainProgram::slot_dbus_delete_usr_word(int flg, const QString &wordText,
 {
     switch (flg) {
     case 0:
-        // InputWin: show_user_word_operation_prompt(0, wordText, wordCode).
+        m_inputWin->show_user_word_operation_prompt(0, wordText, wordCode);
         break;
     case 1:
         // UsrGenWordDialog: delete_user_word(wordText, wordCode).
-        // InputWin: close_user_word_operation_prompt().
+        m_inputWin->close_user_word_operation_prompt();
         break;
     case 2:
-        // InputWin: close_user_word_operation_prompt().
+        m_inputWin->close_user_word_operation_prompt();
         break;
     default:
         break;
@@ -423,6 +469,6 @@ void MainProgram::slot_delete_tarnel_panel()
 {
     m_kimAgent->delete_fcitx_panel();
     // ToolbarWin: hide().
-    // InputWin: hide().
+    m_inputWin->hide();
     // SysTrayMenu: hide the tray icon.
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+class InputWin;
 class KimAgent;
 
 class MainProgram : public QObject
@@ -24,6 +25,8 @@ public:
 
     // The kimpanel agent (owned, a child of the coordinator).
     KimAgent *kim_agent() const { return m_kimAgent; }
+    // The candidate window (owned).
+    InputWin *input_win() const { return m_inputWin; }
 
     // Text of the word-frequency notice: "【 word 】已切换为常用词组" for flg 0,
     // "...非常用词组" for any other value.
@@ -75,4 +78,5 @@ private:
     // Members in construction order.
     // X11EventMonitor: the event monitor comes first.
     KimAgent *m_kimAgent = nullptr;
+    InputWin *m_inputWin = nullptr;
 };
