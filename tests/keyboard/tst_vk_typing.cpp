@@ -4,6 +4,7 @@
 // own X server with its XTest extension, nothing is mocked.
 #include "keyboard/keyboard.h"
 #include "keyboard/keybutton.h"
+#include "keyboard/keyinjector.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -110,6 +111,9 @@ private slots:
         // Key 1 has no symbol in the Greek layout: nothing arrives, and the
         // latch is used up (Z then types its normal symbol).
         QVERIFY(type({kKeyShift, 1, 35}, QStringLiteral("σ")));
+        // An empty text handed to the injector holds no key down either.
+        report_key_event_to_x11(QString(), KEY_EVENT_CLICK);
+        QVERIFY(type({28}, QStringLiteral("λ")));
     }
 
     void user_layout_types_pc_keys()
