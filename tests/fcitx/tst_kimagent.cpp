@@ -65,6 +65,7 @@ private slots:
     void requests_are_relayed_from_the_owner();
     void delete_stops_traffic_both_ways();
     void create_delete_create_announces_again();
+    void create_while_present_announces_without_subscribing_again();
     void create_fails_after_ten_attempts_while_name_taken();
     void second_create_during_waits_is_refused_and_subscribes_once();
     void delete_during_waits_cancels_creation();
@@ -304,6 +305,21 @@ void TestKimAgent::create_delete_create_announces_again()
     // Subscriptions were made again on the new connection, once.
     QSignalSpy preedit(m_agent, &KimAgent::signal_UpdatePreeditText);
     m_fcitx->emit_kimpanel(QStringLiteral("UpdatePreeditText"), {QStringLiteral("b"), QString()});
+    QVERIFY(preedit.wait(5000));
+    QVERIFY(sync_with_bus(*m_fcitx));
+    QCOMPARE(preedit.count(), 1);
+}
+
+void TestKimAgent::create_while_present_announces_without_subscribing_again()
+{
+    // The tray's "create" request can come while the engine already made
+    // the panel present.
+    QCOMPARE(m_agent->create_fcitx_panel(), 0);
+    QCOMPARE(m_agent->create_fcitx_panel(), 0);
+    QVERIFY(m_fcitx->wait_for_signal(QStringLiteral("PanelCreated2"), 2));
+
+    QSignalSpy preedit(m_agent, &KimAgent::signal_UpdatePreeditText);
+    m_fcitx->emit_kimpanel(QStringLiteral("UpdatePreeditText"), {QStringLiteral("d"), QString()});
     QVERIFY(preedit.wait(5000));
     QVERIFY(sync_with_bus(*m_fcitx));
     QCOMPARE(preedit.count(), 1);
