@@ -1,6 +1,7 @@
 // The host service and the panel switch, driven over the test's private
 // session bus by the engine/fcitx stand-in. The coordinator lives in this
 // process so that its agent's Qt signals and the status values can be read.
+#include "app/globals.h"
 #include "app/hostservice.h"
 #include "app/mainprogram.h"
 #include "fcitx/kimagent.h"
@@ -114,6 +115,8 @@ private slots:
     void word_freq_box_data();
     void word_freq_box();
     void clipboard_text();
+    void data_dir_opens_in_the_desktops_file_manager_data();
+    void data_dir_opens_in_the_desktops_file_manager();
     // Must stay last: quitting ends every event loop started afterwards.
     void quit_during_creation_waits_tears_down();
 
@@ -545,6 +548,48 @@ void TestHostService::clipboard_text()
     QGuiApplication::clipboard()->setText(QStringLiteral("剪贴板 text"), QClipboard::Clipboard);
     const QDBusMessage reply = m_engine->call_host(QStringLiteral("slot_dbus_get_clipboard_text"));
     QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("剪贴板 text"));
+}
+
+void TestHostService::data_dir_opens_in_the_desktops_file_manager_data()
+{
+    QTest::addColumn<int>("desktopType");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("ubuntu") << 0 << "nautilus";
+    QTest::newRow("mate") << 1 << "caja";
+    QTest::newRow("ukui") << 2 << "peony";
+    QTest::newRow("deepin") << 3 << "pcmanfm";
+    QTest::newRow("unknown") << 9 << "xdg-open";
+}
+
+void TestHostService::data_dir_opens_in_the_desktops_file_manager()
+{
+    QFETCH(int, desktopType);
+    QFETCH(QString, program);
+
+    // Stand-in file managers that note who was started with which arguments.
+    const QString bin = testenv::scratch_dir() + QStringLiteral("/fm-bin");
+    const QString note = testenv::scratch_dir() + QStringLiteral("/fm-note.txt");
+    QFile::remove(note);
+    for (const char *name : {"nautilus", "caja", "peony", "pcmanfm", "xdg-open"}) {
+        const QString path = bin + QLatin1Char('/') + QLatin1String(name);
+        QVERIFY(testenv::write_file(path, QByteArray("#!/bin/sh\nprintf '%s|%s|%s' \"") + name +
+                                              "\" \"$#\" \"$1\" > '" + note.toUtf8() +
+                                              ".tmp' && mv '" + note.toUtf8() + ".tmp' '" +
+                                              note.toUtf8() + "'\n"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
+    const int oldDesktop = g_desktopType;
+    g_desktopType = desktopType;
+
+    m_engine->call_host(QStringLiteral("slot_dbus_open_tarnel_dir"));
+    g_desktopType = oldDesktop;
+    qputenv("PATH", oldPath);
+
+    QVERIFY(testenv::wait_until([&] { return QFile::exists(note); }, 5000));
+    QCOMPARE(QString::fromUtf8(testenv::read_file(note)),
+             QStringLiteral("%1|1|%2").arg(program, testenv::data_dir()));
 }
 
 void TestHostService::quit_during_creation_waits_tears_down()
