@@ -5,7 +5,10 @@
 #include "candidate/inputwin.h"
 #include "common/datadir.h"
 #include "fcitx/kimagent.h"
+#include "fcitx/x11eventmonitor.h"
+#include "keyboard/keyboard.h"
 #include "settings/settings.h"
+#include "toolbar/contextmenu.h"
 #include "toolbar/systraymenu.h"
 #include "toolbar/toolbarwin.h"
 
@@ -39,13 +42,19 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     // Construction order matters: windows read their settings in their own
     // constructors, and the connection table needs every object to exist.
     // 1. X11EventMonitor (parent: this), started at once.
+    m_x11EventMonitor = new X11EventMonitor(this);
+    m_x11EventMonitor->start(QThread::InheritPriority);
     // 2. The kimpanel agent only builds its adaptors; nothing is on the bus
     //    until the engine reports itself through slot_dbus_switch_tarnel(0).
     m_kimAgent = new KimAgent(this);
     // 3. Windows, without parent: Keyboard(VK_PC), SysTrayMenu, ToolbarWin,
     //    InputWin, ContextMenu, SettingWin, LexiconToolWin, UsrGenWordDialog,
     //    TextEditWin, DictQueryWin, BackupDialog.
+    m_keyboard = new Keyboard(VK_PC, nullptr);
+    m_sysTrayMenu = new SysTrayMenu(nullptr);
+    m_toolbarWin = new ToolbarWin(nullptr);
     m_inputWin = new InputWin();
+    m_contextMenu = new ContextMenu(nullptr);
     create_host_dbus_service();
     connect_signals();
 }
@@ -56,9 +65,21 @@ MainProgram::~MainProgram()
     // LexiconToolWin, SysTrayMenu, UsrGenWordDialog, TextEditWin,
     // DictQueryWin, BackupDialog), then the host service; the agent and the
     // event monitor go with the QObject base as children.
+    delete m_contextMenu;
+    m_contextMenu = nullptr;
+    delete m_toolbarWin;
+    m_toolbarWin = nullptr;
+    delete m_keyboard;
+    m_keyboard = nullptr;
     delete m_inputWin;
     m_inputWin = nullptr;
+    delete m_sysTrayMenu;
+    m_sysTrayMenu = nullptr;
     remove_host_dbus_service();
+    // The monitor waits for X events on its own thread: wake it, let it
+    // disable its record context and join it, so the exit never hangs.
+    m_x11EventMonitor->stop();
+    m_x11EventMonitor->wait();
 }
 
 void MainProgram::connect_signals()
@@ -99,16 +120,112 @@ void MainProgram::connect_signals()
     connect(m_kimAgent, &KimAgent::signal_ExecDialog, m_inputWin, &InputWin::slot_kim_ExecDialog);
     // 17
     connect(m_kimAgent, &KimAgent::signal_ExecMenu, m_inputWin, &InputWin::slot_kim_ExecMenu);
+    // 18
+    connect(m_kimAgent, &KimAgent::signal_UpdateProperty, m_toolbarWin, &ToolbarWin::slot_kim_UpdateProperty);
+    // 19
+    connect(m_kimAgent, &KimAgent::signal_RegisterProperties, m_toolbarWin, &ToolbarWin::slot_kim_RegisterProperties);
+    // 20
+    connect(m_kimAgent, &KimAgent::signal_UpdateProperty, m_sysTrayMenu, &SysTrayMenu::slot_kim_UpdateProperty);
+    // 21
+    connect(m_kimAgent, &KimAgent::signal_RegisterProperties, m_sysTrayMenu, &SysTrayMenu::slot_kim_RegisterProperties);
+    // 22
+    connect(m_kimAgent, &KimAgent::signal_ExecMenu, m_sysTrayMenu, &SysTrayMenu::slot_kim_ExecMenu);
     // 23
     connect(m_inputWin, &InputWin::signal_candidate_select, m_kimAgent, &KimAgent::SelectCandidate);
     // 24
     connect(m_inputWin, &InputWin::signal_candidate_page_up, m_kimAgent, &KimAgent::LookupTablePageUp);
     // 25
     connect(m_inputWin, &InputWin::signal_candidate_page_down, m_kimAgent, &KimAgent::LookupTablePageDown);
+    // 26
+    connect(m_inputWin, &InputWin::signal_btn_charWidth_clicked, m_toolbarWin, &ToolbarWin::on_btnCharWidth_clicked);
+    // 27
+    connect(m_inputWin, &InputWin::signal_btn_mark_clicked, m_toolbarWin, &ToolbarWin::on_btnMark_clicked);
+    // 28
+    connect(m_inputWin, &InputWin::signal_open_context_menu, m_contextMenu, &ContextMenu::slot_show_context_menu);
+    // 29
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::ReloadConfig);
+    // 30
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::TriggerProperty);
+    // 31
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::TriggerProperty);
+    // 32
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::TriggerProperty);
+    // 33
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::TriggerProperty);
+    // 34
+    connect(m_toolbarWin, &ToolbarWin::signal_switch_char_font, m_kimAgent, &KimAgent::ReloadConfig);
+    // 35
+    connect(m_toolbarWin, &ToolbarWin::signal_switch_char_set, m_kimAgent, &KimAgent::ReloadConfig);
+    // 36
+    connect(m_toolbarWin, &ToolbarWin::signal_char_font_changed, m_sysTrayMenu, &SysTrayMenu::slot_update_char_font_ico);
+    // 38
+    connect(m_toolbarWin, &ToolbarWin::signal_open_context_menu, m_contextMenu, &ContextMenu::slot_show_context_menu);
+    // 39
+    connect(m_toolbarWin, &ToolbarWin::signal_toggle_vk, m_keyboard, &Keyboard::slot_toggle_win);
+    // 40
+    connect(m_toolbarWin, &ToolbarWin::signal_open_vk, m_keyboard, &Keyboard::slot_open_win);
+    // 41
+    connect(m_toolbarWin, &ToolbarWin::signal_btn_charWidth_clicked, m_inputWin, &InputWin::slot_update_charWidth_btn_ico);
+    // 42
+    connect(m_toolbarWin, &ToolbarWin::signal_btn_mark_clicked, m_inputWin, &InputWin::slot_update_mark_btn_ico);
+    // 45
+    connect(m_keyboard, &Keyboard::signal_vk_mode_changed, m_sysTrayMenu, &SysTrayMenu::slot_vk_mode_changed);
+    // 46
+    connect(m_keyboard, &Keyboard::signal_vk_mode_changed, m_toolbarWin, &ToolbarWin::slot_vk_mode_changed);
+    // 47
+    connect(m_keyboard, &Keyboard::signal_vk_flg_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 48
+    connect(m_keyboard, &Keyboard::signal_kb_caps_changed, m_toolbarWin, &ToolbarWin::slot_kb_caps_changed);
+    // 49
+    connect(m_contextMenu, &ContextMenu::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 58
+    connect(m_x11EventMonitor, &X11EventMonitor::signal_button_pressed, m_contextMenu, &ContextMenu::slot_button_pressed);
+    // 59
+    connect(m_x11EventMonitor, &X11EventMonitor::signal_key_pressed, m_contextMenu, &ContextMenu::slot_key_pressed);
+    // 60
+    connect(m_x11EventMonitor, &X11EventMonitor::signal_button_pressed, m_toolbarWin, &ToolbarWin::slot_button_pressed);
+    // 61
+    connect(m_x11EventMonitor, &X11EventMonitor::signal_key_pressed, m_toolbarWin, &ToolbarWin::slot_key_pressed);
+    // 62
+    connect(m_x11EventMonitor, &X11EventMonitor::signal_key_clicked, m_keyboard, &Keyboard::slot_key_clicked);
+    // 63
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_create_tarnel_panel, this, &MainProgram::slot_create_tarnel_panel);
+    // 64
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_delete_tarnel_panel, this, &MainProgram::slot_delete_tarnel_panel);
+    // 65
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::ReloadConfig);
+    // 66
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::TriggerProperty);
+    // 67
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::TriggerProperty);
+    // 68
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::TriggerProperty);
+    // 69
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::TriggerProperty);
+    // 70
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_reload_config, m_kimAgent, &KimAgent::ReloadConfig);
+    // 71
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_config, m_kimAgent, &KimAgent::Configure);
+    // 72
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_toolbarWin, &ToolbarWin::slot_load_skin);
+    // 73
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_switch_char_font, m_toolbarWin, &ToolbarWin::slot_switch_char_font_mode);
+    // 74
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_vk_toggle, m_keyboard, &Keyboard::slot_toggle_win);
+    // 75
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_open_vk, m_keyboard, &Keyboard::slot_open_win);
+    // 76
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
     // 89
     connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, m_kimAgent, &KimAgent::ReloadConfig);
+    // 90
+    connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_toolbarWin, &ToolbarWin::slot_load_setting_data);
+    // 91
+    connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_keyboard, &Keyboard::slot_load_setting_data);
     // 92
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_inputWin, &InputWin::slot_load_setting_data);
+    // 93
+    connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_sysTrayMenu, &SysTrayMenu::slot_load_setting_data);
     // clang-format on
 }
 
@@ -161,6 +278,9 @@ void MainProgram::slot_dbus_switch_tarnel(int flag)
         SysTrayMenu::set_extern_im(false);
         Settings::save_simpTradSwitchEnable_to_fcitx_config_file(false);
         emit m_kimAgent->ReloadConfig();
+        // Our tray icon belongs to our engine: fcitx's own tray stands in
+        // for every other input method.
+        m_sysTrayMenu->show();
     } else if (flag == 1 || (flag == 2 && !externIm)) {
         SysTrayMenu::set_extern_im(true);
         Settings::save_simpTradSwitchEnable_to_fcitx_config_file(true);
@@ -168,7 +288,8 @@ void MainProgram::slot_dbus_switch_tarnel(int flag)
         // presence goes.
         emit m_kimAgent->ReloadConfig();
         m_kimAgent->delete_fcitx_panel();
-        // ToolbarWin: hide the status toolbar.
+        m_toolbarWin->hide();
+        m_sysTrayMenu->hide();
         m_inputWin->hide();
     }
 }
@@ -188,7 +309,7 @@ void MainProgram::slot_dbus_switch_internal_input_method(int im)
     if (mode == IM_ENGLISH) {
         Settings::save_inputmethod_flg_to_file(IM_ENGLISH);
     } else {
-        // Keyboard: switch_caps_flg(0).
+        m_keyboard->switch_caps_flg(0);
         Settings::save_inputmethod_flg_to_file(mode);
         if (ToolbarWin::get_input_mode() != mode) {
             static const char *const kPrompts[] = {"五笔字型", "五笔拼音", "拼音输入"};
@@ -198,7 +319,7 @@ void MainProgram::slot_dbus_switch_internal_input_method(int im)
     m_inputWin->slot_kim_UpdateAux(prompt, QString());
     m_inputWin->slot_kim_ShowAux(true);
     ToolbarWin::set_input_mode(mode);
-    // ToolbarWin: slot_update_input_mode_ico().
+    m_toolbarWin->slot_update_input_mode_ico();
 }
 
 void MainProgram::slot_dbus_dict_query(const QString &text)
@@ -271,20 +392,17 @@ void MainProgram::slot_dbus_panel_exit()
 
 void MainProgram::slot_dbus_switch_vk(int flg)
 {
-    // Keyboard: switch_vk(flg).
-    Q_UNUSED(flg)
+    m_keyboard->switch_vk(flg);
 }
 
 void MainProgram::slot_dbus_close_vk()
 {
-    // Keyboard: slot_toggle_win().
+    m_keyboard->slot_toggle_win();
 }
 
 void MainProgram::slot_dbus_switch_char_set()
 {
-    // ToolbarWin: replace with switch_char_set(), which does the same and
-    // redraws the character-set icon.
-    ToolbarWin::switch_char_set_mode();
+    m_toolbarWin->switch_char_set();
 }
 
 void MainProgram::slot_dbus_switch_simp_or_trad(int tradFlg)
@@ -293,17 +411,17 @@ void MainProgram::slot_dbus_switch_simp_or_trad(int tradFlg)
         qWarning() << "char font mode" << tradFlg << "is invalid!";
         return;
     }
-    // ToolbarWin: switch_char_font_mode(CharFontMode(tradFlg)).
-    // SysTrayMenu: slot_update_char_font_ico(CharFontMode(tradFlg)).
+    m_toolbarWin->switch_char_font_mode(CharFontMode(tradFlg));
+    m_sysTrayMenu->slot_update_char_font_ico(CharFontMode(tradFlg));
 }
 
 void MainProgram::slot_dbus_switch_toolbar_hide_flg()
 {
     if (Settings::get_hide_toolbar_flg()) {
-        // ToolbarWin: show().
+        m_toolbarWin->show();
         Settings::set_hide_toolbar_flg(false);
     } else {
-        // ToolbarWin: hide().
+        m_toolbarWin->hide();
         Settings::set_hide_toolbar_flg(true);
     }
     Settings::save_hide_toolbar_flg_to_file();
@@ -323,7 +441,7 @@ void MainProgram::slot_dbus_switch_lexicon()
         return;
     Settings::save_cur_used_lexicon_to_file(next);
     Settings::save_ime_table_changed_flg_to_file(1);
-    // ContextMenu: update_lexicon_checked_ico().
+    m_contextMenu->update_lexicon_checked_ico();
     emit m_kimAgent->ReloadConfig();
 }
 
@@ -350,12 +468,10 @@ void MainProgram::slot_dbus_ime_table_load_ok()
 void MainProgram::slot_dbus_set_charWidth_and_markMode(int charWidth, int markMode)
 {
     // Icons only; the receivers ignore values outside their two states.
-    // ToolbarWin: update_char_width_mode_ico(CharWidthMode(charWidth)).
-    // ToolbarWin: update_mark_mode_ico(MarkMode(markMode)).
-    // SysTrayMenu: update_char_width_mode_ico(CharWidthMode(charWidth)).
-    // SysTrayMenu: update_mark_mode_ico(MarkMode(markMode)).
-    Q_UNUSED(charWidth)
-    Q_UNUSED(markMode)
+    m_toolbarWin->update_char_width_mode_ico(CharWidthMode(charWidth));
+    m_toolbarWin->update_mark_mode_ico(MarkMode(markMode));
+    m_sysTrayMenu->update_char_width_mode_ico(CharWidthMode(charWidth));
+    m_sysTrayMenu->update_mark_mode_ico(MarkMode(markMode));
 }
 
 QString MainProgram::slot_dbus_get_clipboard_text()
@@ -461,14 +577,15 @@ void MainProgram::slot_dbus_set_recode_calib_flg(int flg)
 void MainProgram::slot_create_tarnel_panel()
 {
     m_kimAgent->create_fcitx_panel();
-    // ToolbarWin: show() unless Settings::get_hide_toolbar_flg().
-    // SysTrayMenu: make the tray icon visible.
+    if (!Settings::get_hide_toolbar_flg())
+        m_toolbarWin->show();
+    m_sysTrayMenu->show();
 }
 
 void MainProgram::slot_delete_tarnel_panel()
 {
     m_kimAgent->delete_fcitx_panel();
-    // ToolbarWin: hide().
+    m_toolbarWin->hide();
     m_inputWin->hide();
-    // SysTrayMenu: hide the tray icon.
+    m_sysTrayMenu->hide();
 }

@@ -8,8 +8,13 @@
 #include <QObject>
 #include <QString>
 
+class ContextMenu;
 class InputWin;
 class KimAgent;
+class Keyboard;
+class SysTrayMenu;
+class ToolbarWin;
+class X11EventMonitor;
 
 class MainProgram : public QObject
 {
@@ -77,6 +82,11 @@ private:
 
     // Members in construction order.
     // X11EventMonitor: the event monitor comes first.
+    X11EventMonitor *m_x11EventMonitor = nullptr;
     KimAgent *m_kimAgent = nullptr;
+    ContextMenu *m_contextMenu = nullptr;
+    ToolbarWin *m_toolbarWin = nullptr;
+    Keyboard *m_keyboard = nullptr;
     InputWin *m_inputWin = nullptr;
+    SysTrayMenu *m_sysTrayMenu = nullptr;
 };

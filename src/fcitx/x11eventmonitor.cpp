@@ -63,8 +63,10 @@ void X11EventMonitor::stop()
 void X11EventMonitor::handleMonitorX11Event(void *interceptData)
 {
     auto *data = static_cast<XRecordInterceptData *>(interceptData);
-    if (data->category == XRecordStartOfData)
+    if (data->category == XRecordStartOfData) {
         m_recording.store(true);
+        qDebug("x11 event monitor is recording");
+    }
     else if (data->category == XRecordFromServer && data->data)
         handle_raw_event(data->data, int(data->data_len) * 4);
     XRecordFreeData(data);

@@ -286,6 +286,9 @@ void ToolbarWin::slot_update_input_mode_ico()
 
 void ToolbarWin::update_char_width_mode_ico(CharWidthMode mode)
 {
+    // The engine reports over D-Bus: anything but the two states is noise.
+    if (mode != WIDTH_FULL && mode != WIDTH_HALF)
+        return;
     set_border_image(ui->btnCharWidth,
                      mode == WIDTH_FULL ? m_skin.btnCharWidthFullImg : m_skin.btnCharWidthHalfImg);
 }
@@ -297,6 +300,8 @@ void ToolbarWin::slot_update_char_width_mode_ico()
 
 void ToolbarWin::update_mark_mode_ico(MarkMode mode)
 {
+    if (mode != MARK_CN && mode != MARK_EN)
+        return;
     set_border_image(ui->btnMark, mode == MARK_CN ? m_skin.btnMarkCnImg : m_skin.btnMarkEnImg);
 }
 
