@@ -7,6 +7,7 @@
 #include <QDBusReply>
 #include <QDebug>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 const char *const KimAgent::kConnectionName = "kimpanel_bus";
@@ -122,7 +123,11 @@ int KimAgent::create_fcitx_panel()
             loop.quit();
         });
         m_waitLoop = &loop;
+        const QPointer<KimAgent> self(this);
         loop.exec();
+        // The nested loop may have run the agent's own destruction.
+        if (!self)
+            return 1;
         m_waitLoop = nullptr;
         // Anything but the timer ending the wait (deletion, destruction,
         // the application quitting) ends the attempts.

@@ -69,6 +69,7 @@ private slots:
     void create_fails_after_ten_attempts_while_name_taken();
     void second_create_during_waits_is_refused_and_subscribes_once();
     void delete_during_waits_cancels_creation();
+    void destruction_during_waits_is_survived();
 
 private:
     KimAgent *m_agent = nullptr;
@@ -377,6 +378,22 @@ void TestKimAgent::delete_during_waits_cancels_creation()
     QCOMPARE(count_starting_with(g_warnings, QStringLiteral("create panel service failed!")), 1);
     QVERIFY(!m_agent->is_panel_present());
     QVERIFY(m_fcitx->name_owner(QStringLiteral("org.kde.impanel")).isEmpty());
+}
+
+void TestKimAgent::destruction_during_waits_is_survived()
+{
+    // A teardown that runs inside the creation's nested loop.
+    QVERIFY(m_fcitx->claim_name(QStringLiteral("org.kde.impanel")));
+    QTimer::singleShot(100, this, [this] {
+        delete m_agent;
+        m_agent = nullptr;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    KimAgent *agent = m_agent;
+    QCOMPARE(agent->create_fcitx_panel(), 1);
+    QVERIFY(m_agent == nullptr);
+    QVERIFY(timer.elapsed() < 2000);
 }
 
 QTEST_GUILESS_MAIN(TestKimAgent)
