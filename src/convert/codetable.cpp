@@ -156,8 +156,8 @@ mode_t default_file_mode()
 
 // Output written whole or not at all: the bytes go to a temporary file in
 // the destination's directory, which replaces the destination by rename(2)
-// only after everything was written and synced. Anything short of commit()
-// removes the temporary file and leaves the destination untouched.
+// only after everything was written. Anything short of commit() removes the
+// temporary file and leaves the destination untouched.
 class AtomicOutput
 {
 public:
@@ -238,7 +238,11 @@ public:
         return ok;
     }
 
-    bool commit(std::string &err)
+    // durable: sync the data to disk before the rename, so that a crash
+    // right after it cannot leave an empty file under the destination's
+    // name. Tables need that (the engine loads them, nothing else holds
+    // their content); a text export can be made again from its table.
+    bool commit(std::string &err, bool durable)
     {
         if (!flush()) {
             err = "cannot write \"" + m_tmp + "\": " + errno_text(m_errno);
@@ -250,7 +254,7 @@ public:
         const mode_t mode = (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                                 ? (st.st_mode & 07777)
                                 : default_file_mode();
-        if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0) {
+        if (::fchmod(m_fd, mode) != 0 || (durable && ::fsync(m_fd) != 0)) {
             err = "cannot write \"" + m_tmp + "\": " + errno_text(errno);
             return false;
         }
@@ -469,16 +473,25 @@ std::uint32_t count_stored_candidates(const unsigned char *p, std::size_t len,
 
 // ------------------------------------------------------------ text parse ---
 
+// One line of the text, 16 bytes: a table has as many as it has codes, so
+// this is most of a conversion's memory besides the text itself.
 struct Entry
 {
-    std::uint32_t codeOffset; // in the text
+    std::uint32_t codeOffset;  // in the text
     std::uint32_t candsOffset; // in the text, or in the side buffer when inSide
     std::uint32_t candsLength;
-    std::uint32_t candCount;
-    std::uint16_t codeLength;
+    std::uint16_t candCount; // kManyCandidates: count them again when needed
+    std::uint8_t codeLength;
     std::uint8_t inSide;
-    std::uint8_t unused;
 };
+static_assert(sizeof(Entry) == 16, "Entry is meant to stay small");
+static_assert(kMaxCodeLength <= 255, "code lengths are kept in a byte");
+constexpr std::uint16_t kManyCandidates = 0xFFFF;
+
+inline std::uint16_t small_count(std::uint64_t n)
+{
+    return n >= kManyCandidates ? kManyCandidates : std::uint16_t(n);
+}
 
 struct ParsedText
 {
@@ -496,9 +509,14 @@ public:
         std::size_t pos = 0;
         if (m_size >= 3 && std::memcmp(m_text, "\xEF\xBB\xBF", 3) == 0)
             pos = 3;
-        // A table line is rarely shorter than 8 bytes; reserving avoids the
-        // growth copies on large tables without overshooting much.
-        out.entries.reserve(m_size / 16 + 1);
+        // One entry per line at most: counting the lines first (memchr is
+        // cheap) lets the entries take exactly the memory they need.
+        std::size_t lines = 1;
+        for (const unsigned char *p = m_text + pos, *end = m_text + m_size;
+             (p = static_cast<const unsigned char *>(std::memchr(p, '\n', std::size_t(end - p))));
+             ++p)
+            ++lines;
+        out.entries.reserve(lines);
         std::uint64_t lineNo = 0;
         while (pos < m_size) {
             ++lineNo;
@@ -588,12 +606,12 @@ private:
 
         Entry e{};
         e.codeOffset = std::uint32_t(codeStart);
-        e.codeLength = std::uint16_t(codeLength);
+        e.codeLength = std::uint8_t(codeLength);
         if (clean) {
             const Token &last = m_tokens.back();
             e.candsOffset = m_tokens.front().offset;
             e.candsLength = last.offset + last.length - m_tokens.front().offset;
-            e.candCount = std::uint32_t(m_tokens.size());
+            e.candCount = small_count(m_tokens.size());
         } else {
             // Separators to normalise or repeats to drop: keep a rewritten
             // copy. Repeats keep their first place.
@@ -610,7 +628,7 @@ private:
                     out.side.push_back(' ');
                 out.side.append(v);
             }
-            e.candCount = count;
+            e.candCount = small_count(count);
             e.candsLength = std::uint32_t(out.side.size()) - e.candsOffset;
         }
         out.entries.push_back(e);
@@ -687,7 +705,7 @@ void sort_and_merge(const unsigned char *text, ParsedText &parsed)
         e.inSide = 1;
         e.candsOffset = std::uint32_t(parsed.side.size());
         e.candsLength = std::uint32_t(merged.size());
-        e.candCount = count;
+        e.candCount = small_count(count);
         parsed.side.append(merged);
         v[w++] = e;
         i = j;
@@ -732,7 +750,15 @@ ConvertResult text_to_table(const char *txtPath, const char *mbPath)
         return r;
     sort_and_merge(text.data.get(), parsed);
 
-    const std::vector<Entry> &v = parsed.entries;
+    std::vector<Entry> &v = parsed.entries;
+    const char *base = reinterpret_cast<const char *>(text.data.get());
+    // Lists of very many candidates only know they are long: count them.
+    auto count_of = [&](const Entry &e) -> std::uint32_t {
+        if (e.candCount != kManyCandidates)
+            return e.candCount;
+        const char *list = (e.inSide ? parsed.side.data() : base) + e.candsOffset;
+        return std::uint32_t(std::count(list, list + e.candsLength, ' ')) + 1;
+    };
     std::uint64_t codesSize = 0;
     std::uint64_t candsSize = 0;
     std::uint64_t entryCount = 0;
@@ -740,7 +766,7 @@ ConvertResult text_to_table(const char *txtPath, const char *mbPath)
     for (const Entry &e : v) {
         codesSize += e.codeLength;
         candsSize += e.candsLength;
-        entryCount += e.candCount;
+        entryCount += count_of(e);
         longest = std::max<std::uint32_t>(longest, e.codeLength);
     }
     const std::uint64_t fileSize =
@@ -765,14 +791,13 @@ ConvertResult text_to_table(const char *txtPath, const char *mbPath)
         return r;
     out.seek(kHeaderSize);
     out.set_checksummed(true);
-    const char *base = reinterpret_cast<const char *>(text.data.get());
     std::uint32_t codeOffset = 0;
     std::uint32_t candsOffset = 0;
     for (const Entry &e : v) {
         unsigned char rec[kRecordSize];
         put_u32(rec, codeOffset);
         put_u32(rec + 4, candsOffset);
-        put_u32(rec + 8, e.candCount);
+        put_u32(rec + 8, count_of(e));
         out.write(rec, sizeof rec);
         codeOffset += e.codeLength;
         candsOffset += e.candsLength;
@@ -782,13 +807,13 @@ ConvertResult text_to_table(const char *txtPath, const char *mbPath)
     for (const Entry &e : v)
         out.write((e.inSide ? parsed.side.data() : base) + e.candsOffset, e.candsLength);
     if (!out.flush()) {
-        out.commit(r.error); // reports the write error
+        out.commit(r.error, true); // reports the write error
         return r;
     }
     h.bodyCrc = out.checksum();
     unsigned char header[kHeaderSize];
     encode_header(h, header);
-    if (!out.write_at(0, header, sizeof header) || !out.commit(r.error)) {
+    if (!out.write_at(0, header, sizeof header) || !out.commit(r.error, true)) {
         if (r.error.empty())
             r.error = std::string("cannot write \"") + mbPath + "\"";
         return r;
@@ -873,7 +898,7 @@ ConvertResult table_to_text(const char *mbPath, const char *txtPath)
         r.error = bad + "counts)";
         return r;
     }
-    if (!out.commit(r.error))
+    if (!out.commit(r.error, false))
         return r;
     r.ok = true;
     r.codes = h.codeCount;

@@ -186,6 +186,21 @@ private slots:
         QCOMPARE(testenv::read_file(path("out.txt")), code + " 工\n");
     }
 
+    void very_long_candidate_list()
+    {
+        // More candidates than a short counter holds, with a repeat at the end.
+        QByteArray line = "ab";
+        for (int i = 0; i < 70000; ++i)
+            line += " w" + QByteArray::number(i);
+        QVERIFY(testenv::write_file(path("in.txt"), line + " w5\nb x\n"));
+        int count = 0;
+        QVERIFY(to_table(path("in.txt"), path("t.mb"), &count));
+        QCOMPARE(count, 70001);
+        QVERIFY(to_text(path("out.txt"), path("t.mb"), &count));
+        QCOMPARE(count, 70001);
+        QCOMPARE(testenv::read_file(path("out.txt")), line + "\nb x\n");
+    }
+
     void refused_table_data()
     {
         QTest::addColumn<QString>("damage");
