@@ -10,7 +10,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     libsqlite3-dev libx11-dev libxtst-dev libfakekey-dev
     # running and testing under a private X server and session bus
-    xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm
+    xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm xcompmgr
     fonts-noto-cjk imagemagick
     # real fcitx 4 for the end-to-end tests and the demo
     fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Screenshots of the status toolbar (extended and collapsed) and the tray
+# icon for the README, taken from the real panel under a private Xvfb, a
+# private session bus and a small tray host, with a throw-away HOME:
+#   scripts/screenshots-toolbar.sh [OUTDIR]
+# Builds what it needs with scripts/dev-build.sh unless BUILD_DIR points at a
+# tree where it is already built. The panel takes the machine-wide lock
+# /tmp/fcitx-tarnel.pid: stop a running panel first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/images}
+build=${BUILD_DIR:-build}
+if [ -z "${BUILD_DIR:-}" ]; then
+    scripts/dev-build.sh tarnel-panel tarnel-trayhost tarnel-artwork
+fi
+build=$(realpath "$build")
+out=$(realpath -m "$out")
+mkdir -p "$out"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    if [ -n "${panel_pid:-}" ]; then kill "$panel_pid" 2>/dev/null || true; fi
+    for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() { # wait_for TRIES COMMAND...: retries every 0.1 s
+    local tries=$1; shift
+    for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp +extension RECORD +extension XTEST \
+     3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 100 test -s "$work/display" || { echo "Xvfb did not come up" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export HOME="$work/home" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset DESKTOP_SESSION
+mkdir -p "$HOME/.local/tarnel"
+cp -r "$build/generated/skel/." "$HOME/.local/tarnel/"
+# A desktop-like backdrop, and a compositing manager so the toolbar's
+# translucent corners are drawn as they are on a desktop (without one they
+# come out black).
+xsetroot -solid '#5b7fa6'
+if command -v xcompmgr >/dev/null; then
+    xcompmgr >/dev/null 2>&1 &
+    pids+=($!)
+fi
+
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+pids+=("$(head -n1 "$work/bus.pid")")
+
+# The tray: a strip at the top right of the screen.
+"$build/bin/tarnel-trayhost" 1080 0 200 32 >"$work/tray.log" &
+pids+=($!)
+wait_for 50 grep -q '^ready' "$work/tray.log" || { echo "tray host did not start" >&2; exit 1; }
+
+"$build/bin/tarnel-panel"
+host_call() {
+    dbus-send --session --print-reply --dest=com.tarnel.host / "com.tarnel.host.$@"
+}
+wait_for 100 host_call slot_dbus_test string:up || { echo "panel did not start" >&2; exit 1; }
+panel_pid=$(cat /tmp/fcitx-tarnel.pid)
+
+# The engine reports itself, then fcitx says the engine is the current input
+# method: the tray icon docks and the toolbar shows.
+host_call slot_dbus_switch_tarnel int32:0 >/dev/null || echo "engine switch failed" >&2
+wait_for 50 grep -q '^docked' "$work/tray.log" || echo "tray icon did not dock" >&2
+kim_signal() {
+    dbus-send --session --type=signal /kimpanel "org.kde.kimpanel.inputmethod.$@"
+}
+kim_signal RegisterProperties array:string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔","/Fcitx/fullwidth:半角:fcitx-fullwidth-inactive:全角","/Fcitx/punc:中文标点:fcitx-punc-active:标点"
+kim_signal UpdateProperty string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔"
+
+toolbar_id() { xwininfo -root -tree | awk '/"IndicateWin"/ {print $1; exit}'; }
+has_toolbar() { [ -n "$(toolbar_id)" ]; }
+wait_for 50 has_toolbar || { echo "toolbar window not found" >&2; exit 1; }
+win=$(toolbar_id)
+wait_for 50 sh -c "xwininfo -id $win | grep -q IsViewable"
+
+# Extended (auto-expand is off by default), then collapsed with a click on
+# the extend button at the skin's place for it.
+sleep 0.5
+geom=$(xwininfo -id "$win")
+x=$(echo "$geom" | awk '/Absolute upper-left X/ {print $4}')
+y=$(echo "$geom" | awk '/Absolute upper-left Y/ {print $4}')
+w=$(echo "$geom" | awk '/Width:/ {print $2}')
+h=$(echo "$geom" | awk '/Height:/ {print $2}')
+import -window root -crop "$((w + 16))x$((h + 16))+$((x - 8))+$((y - 8))" +repage "$out/toolbar-extended.png"
+
+xdotool mousemove "$((x + 42))" "$((y + 20))" click 1
+wait_for 50 sh -c "[ \"\$(xwininfo -id $win | awk '/Width:/ {print \$2}')\" != $w ]"
+sleep 0.3
+w2=$(xwininfo -id "$win" | awk '/Width:/ {print $2}')
+xdotool mousemove 640 400
+sleep 0.3
+import -window root -crop "$((w2 + 16))x$((h + 16))+$((x - 8))+$((y - 8))" +repage "$out/toolbar-collapsed.png"
+
+import -window root -crop 200x32+1080+0 +repage "$out/tray-icon.png"
+host_call slot_dbus_panel_exit >/dev/null || true
+echo "saved: $out/toolbar-extended.png $out/toolbar-collapsed.png $out/tray-icon.png"
