@@ -1,0 +1,189 @@
+#include "settings/customkeydialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const char kTitleActive[] = "color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);";
+const char kTitleInactive[] = "color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);";
+const char kClose0[] = "border-image: url(:/image/setting/close0.png);";
+const char kClose1[] = "border-image: url(:/image/setting/close1.png);";
+const char kClose2[] = "border-image: url(:/image/setting/close2.png);";
+
+template <typename W> W *make(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(geometry);
+    return w;
+}
+
+} // namespace
+
+void Ui_CustomKeyDialog::setupUi(QDialog *dialog)
+{
+    dialog->setObjectName(QStringLiteral("CustomKeyDialog"));
+    dialog->setWindowTitle(QStringLiteral("Dialog"));
+    dialog->setFixedSize(320, 220);
+    QFont base = dialog->font();
+    base.setPointSize(11);
+    dialog->setFont(base);
+
+    frame = make<QFrame>(dialog, "frame", QRect(0, 0, 320, 220));
+    frame->setStyleSheet(QStringLiteral(
+        "#frame{background-color: rgb(255, 255, 255);border: 1px solid rgb(10, 120, 203);}"
+        "QLabel, QLineEdit, QPushButton{color: rgb(56, 56, 56);}"));
+
+    label = make<QLabel>(frame, "label", QRect(0, 0, 320, 32));
+    label->setText(QStringLiteral("键盘字符自定义"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(
+        QStringLiteral("color: rgb(255, 255, 255);\nbackground-color: rgb(10, 120, 203);"));
+    btnClose = make<QPushButton>(frame, "btnClose", QRect(288, 0, 32, 32));
+    btnClose->setFocusPolicy(Qt::NoFocus);
+    btnClose->setStyleSheet(QString::fromLatin1(kClose1));
+
+    label_4 = make<QLabel>(frame, "label_4", QRect(40, 52, 150, 28));
+    label_4->setText(QStringLiteral("要设置的键盘字符："));
+    labelKeyName = make<QLabel>(frame, "labelKeyName", QRect(190, 52, 100, 28));
+    QFont keyFont = labelKeyName->font();
+    keyFont.setBold(true);
+    labelKeyName->setFont(keyFont);
+
+    label_3 = make<QLabel>(frame, "label_3", QRect(40, 92, 80, 28));
+    label_3->setText(QStringLiteral("正常字符"));
+    ledtComm = make<QLineEdit>(frame, "ledtComm", QRect(130, 92, 60, 28));
+    ledtComm->setMaxLength(1);
+    ledtComm->setAlignment(Qt::AlignCenter);
+
+    label_2 = make<QLabel>(frame, "label_2", QRect(40, 130, 80, 28));
+    label_2->setText(QStringLiteral("上档字符"));
+    ledtShift = make<QLineEdit>(frame, "ledtShift", QRect(130, 130, 60, 28));
+    ledtShift->setMaxLength(1);
+    ledtShift->setAlignment(Qt::AlignCenter);
+
+    btnOk = make<QPushButton>(frame, "btnOk", QRect(70, 175, 80, 30));
+    btnOk->setText(QStringLiteral("确认"));
+    btnOk->setDefault(true);
+    btnCancle = make<QPushButton>(frame, "btnCancle", QRect(170, 175, 80, 30));
+    btnCancle->setText(QStringLiteral("取消"));
+}
+
+CustomKeyDialog::CustomKeyDialog(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    QMetaObject::connectSlotsByName(this);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_homePos = screen->availableGeometry().center() - rect().center();
+    move(m_homePos);
+
+    installEventFilter(this);
+    ui.btnClose->installEventFilter(this);
+}
+
+void CustomKeyDialog::set_custom_symbol(VirtualKeyboardMode mode, const QString &keyName,
+                                        const QString &commSymbol, const QString &shiftSymbol)
+{
+    ui.labelKeyName->setText(keyName);
+    // A digit key keeps typing its digit on the punctuation keyboard; only
+    // its Shift symbol is the user's to choose there.
+    if (mode == VK_CUSTOM_MARK && !keyName.isEmpty() && keyName.at(0).isDigit()) {
+        ui.ledtComm->clear();
+        ui.ledtComm->setEnabled(false);
+    } else {
+        ui.ledtComm->setEnabled(true);
+        ui.ledtComm->setText(commSymbol);
+    }
+    ui.ledtShift->setText(shiftSymbol);
+    if (ui.ledtComm->isEnabled())
+        ui.ledtComm->setFocus();
+    else
+        ui.ledtShift->setFocus();
+}
+
+void CustomKeyDialog::on_btnOk_clicked()
+{
+    // Spaces separate the values in config.ini: a symbol cannot be one.
+    if (ui.ledtComm->text() == QLatin1String(" "))
+        ui.ledtComm->clear();
+    if (ui.ledtShift->text() == QLatin1String(" "))
+        ui.ledtShift->clear();
+    emit signal_custom_ok_btn_clicked(ui.ledtComm->text(), ui.ledtShift->text());
+    close_to_home();
+}
+
+void CustomKeyDialog::on_btnCancle_clicked()
+{
+    close_to_home();
+}
+
+void CustomKeyDialog::on_btnClose_clicked()
+{
+    close_to_home();
+}
+
+void CustomKeyDialog::close_to_home()
+{
+    accept();
+    move(m_homePos);
+}
+
+bool CustomKeyDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this) {
+        if (event->type() == QEvent::WindowActivate) {
+            ui.label->setStyleSheet(QString::fromLatin1(kTitleActive));
+            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose1));
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            ui.label->setStyleSheet(QString::fromLatin1(kTitleInactive));
+            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose0));
+        }
+    } else if (watched == ui.btnClose) {
+        if (event->type() == QEvent::Enter)
+            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose2));
+        else if (event->type() == QEvent::Leave)
+            ui.btnClose->setStyleSheet(QString::fromLatin1(isActiveWindow() ? kClose1 : kClose0));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CustomKeyDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_lastPos = event->globalPos();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CustomKeyDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging) {
+        move(pos() + event->globalPos() - m_lastPos);
+        m_lastPos = event->globalPos();
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CustomKeyDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        event->accept(); // the release that ends a drag goes no further
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}

@@ -1,0 +1,1216 @@
+#include "settings/settingwin.h"
+
+#include "app/globals.h"
+#include "common/datadir.h"
+#include "keyboard/keyboard.h"
+#include "settings/customkeydialog.h"
+#include "settings/settings.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QUrl>
+
+const char *const SettingWin::kFeedbackUrl = "https://tarnel.example.org/feedback";
+
+namespace {
+
+const char kTitleActive[] = "color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);";
+const char kTitleInactive[] = "color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);";
+const char kClose0[] = "border-image: url(:/image/setting/close0.png);";
+const char kClose1[] = "border-image: url(:/image/setting/close1.png);";
+const char kClose2[] = "border-image: url(:/image/setting/close2.png);";
+const char kTipStyle[] = "color: rgb(56, 56, 56);font: 12pt \"Ubuntu\";padding: 10px;"
+                         "background-color: rgb(254, 255, 226);border: 2px solid rgb(10, 120, 203);"
+                         "border-radius: 5px;";
+
+const QString kDefaultSkin = QStringLiteral("default");
+
+QString rgb_style(const QColor &c)
+{
+    return QStringLiteral("color:rgb(%1,%2,%3);").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+bool is_shift_switch(int key)
+{
+    return key == KEY_LEFT_SHIFT || key == KEY_RIGHT_SHIFT || key == KEY_SHIFT;
+}
+
+bool is_ctrl_switch(int key)
+{
+    return key == KEY_LEFT_CTRL || key == KEY_RIGHT_CTRL || key == KEY_CTRL;
+}
+
+void set_items_once(QComboBox *box, const QStringList &items)
+{
+    if (box->count() == items.size())
+        return;
+    box->clear();
+    box->addItems(items);
+}
+
+} // namespace
+
+SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    QMetaObject::connectSlotsByName(this);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_homePos = screen->availableGeometry().center() - rect().center();
+
+    m_customCharKeyboard = new Keyboard(VK_CUSTOM_CHAR, ui.pageCustomKeyChar);
+    m_customCharKeyboard->move(40, 120);
+    m_customMarkKeyboard = new Keyboard(VK_CUSTOM_MARK, ui.pageCustomKeyMark);
+    m_customMarkKeyboard->move(40, 120);
+    connect(m_customCharKeyboard, &Keyboard::signal_custom_key_clicked, this,
+            &SettingWin::slot_custom_keyboard_char_clicked);
+    connect(m_customMarkKeyboard, &Keyboard::signal_custom_key_clicked, this,
+            &SettingWin::slot_custom_keyboard_mark_clicked);
+
+    m_customKeyDialog = new CustomKeyDialog;
+    connect(m_customKeyDialog, &CustomKeyDialog::signal_custom_ok_btn_clicked, this,
+            &SettingWin::slot_custom_btn_ok_clicked);
+
+    build_tips();
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    setWindowIcon(QIcon(QStringLiteral(":/image/setting/logo.png")));
+    setWindowTitle(QStringLiteral("青禾设置"));
+    ui.labelVersionNum->setText(version_text());
+    ui.labelVersion->setText(g_cpuType == 1 ? QStringLiteral("青禾五笔远航版")
+                                            : QStringLiteral("青禾五笔Linux版　公测版"));
+    ui.labelSetting->setStyleSheet(QString::fromLatin1(kTitleInactive));
+    ui.btnClose->setStyleSheet(QString::fromLatin1(kClose0));
+
+    QFile qss(QStringLiteral(":/qss/settingwin.qss"));
+    if (qss.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    else
+        qWarning() << "open qss file failed!";
+
+    install_frame_filters();
+    move(m_homePos);
+
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui.labelBugFeedback), static_cast<QWidget *>(ui.ckbInputStatistic),
+          static_cast<QWidget *>(ui.label_37), static_cast<QWidget *>(ui.label_38),
+          static_cast<QWidget *>(ui.label_40), static_cast<QWidget *>(ui.label_41),
+          static_cast<QWidget *>(ui.ledt2ndRecode), static_cast<QWidget *>(ui.ledt3rdRecode),
+          static_cast<QWidget *>(ui.ledtPrecPage), static_cast<QWidget *>(ui.ledtNextPage),
+          static_cast<QWidget *>(ui.ckbShiftSelectRecode), static_cast<QWidget *>(ui.ckbAutoLocate),
+          static_cast<QWidget *>(ui.cmbWhenLossLocation),
+          static_cast<QWidget *>(ui.labelLossLocate)})
+        w->hide();
+}
+
+SettingWin::~SettingWin()
+{
+    delete m_customKeyDialog; // created without a parent
+    delete m_tipWin;
+}
+
+// ---- page list ------------------------------------------------------------------
+
+void SettingWin::update_listwidget_item()
+{
+    struct Entry
+    {
+        PageItem id;
+        const char *text;
+        bool header;
+    };
+    static const Entry entries[] = {
+        {ITEM_COMMON, "常用选项", true},
+        {ITEM_ADVANCE, "高级选项", false},
+        {ITEM_OTHERS, "其他设置", false},
+        {ITEM_UI, "界面设置", true},
+        {ITEM_CANDIDATE_WIN_UI, "候选窗界面", false},
+        {ITEM_CANDIDATE_WIN_OPTION, "候选窗选项", false},
+        {ITEM_SHORTCUT_KEY, "设置快捷键", true},
+        {ITEM_CUSTOM_KEY_CHAR, "定义软键盘", false},
+        {ITEM_CUSTOM_KEY_MARK, "自定义标点", false},
+        {ITEM_VERSION_INFO, "版本信息", true},
+        {ITEM_BUG_FEEDBACK, "问题反馈", true},
+    };
+    const bool showAll = Settings::is_show_all_group();
+    const QIcon groupIcon(QStringLiteral(":/image/setting/group.png"));
+
+    const QSignalBlocker blocker(ui.listWidget);
+    ui.listWidget->clear();
+    for (QListWidgetItem *&item : m_items)
+        item = nullptr;
+    for (const Entry &e : entries) {
+        const bool uiPage =
+            e.id == ITEM_UI || e.id == ITEM_CANDIDATE_WIN_UI || e.id == ITEM_CANDIDATE_WIN_OPTION;
+        if (uiPage && !showAll)
+            continue;
+        if (e.id == ITEM_BUG_FEEDBACK && g_cpuType == 1)
+            continue;
+        auto *item = new QListWidgetItem(QString::fromUtf8(e.text));
+        if (!e.header)
+            item->setIcon(groupIcon);
+        item->setData(Qt::UserRole, int(e.id));
+        item->setSizeHint(QSize(0, 36));
+        ui.listWidget->addItem(item);
+        m_items[e.id] = item;
+    }
+    ui.btnSettingOption->setText(showAll ? QStringLiteral("显示【常用】选项")
+                                         : QStringLiteral("显示【所有】选项"));
+    ui.stackedWidget->setCurrentWidget(ui.pageCommon);
+    ui.listWidget->setCurrentRow(0);
+    m_lastPageRow = 0;
+}
+
+void SettingWin::on_listWidget_currentRowChanged(int row)
+{
+    QListWidgetItem *item = ui.listWidget->item(row);
+    if (!item)
+        return;
+    QWidget *pages[PAGE_ITEM_COUNT] = {
+        ui.pageCommon,
+        ui.pageAdvance,
+        ui.pageOthers,
+        ui.pageUi,
+        ui.pageCandidateWinUi,
+        ui.pageCandidateWinOption,
+        ui.pageShortcutKey,
+        ui.pageCustomKeyChar,
+        ui.pageCustomKeyMark,
+        ui.pageVersionInfo,
+        nullptr,
+    };
+    const int id = item->data(Qt::UserRole).toInt();
+    if (id == ITEM_BUG_FEEDBACK) {
+        QDesktopServices::openUrl(QUrl(QString::fromLatin1(kFeedbackUrl)));
+        // The entry is a link, not a page: the page on show stays selected.
+        const QSignalBlocker blocker(ui.listWidget);
+        ui.listWidget->setCurrentRow(m_lastPageRow);
+        return;
+    }
+    if (id < 0 || id >= ITEM_BUG_FEEDBACK)
+        return;
+    if (id == ITEM_CUSTOM_KEY_CHAR)
+        m_customCharKeyboard->update_keyboard_button();
+    else if (id == ITEM_CUSTOM_KEY_MARK)
+        m_customMarkKeyboard->update_keyboard_button();
+    ui.stackedWidget->setCurrentWidget(pages[id]);
+    m_lastPageRow = row;
+}
+
+void SettingWin::on_btnSettingOption_clicked()
+{
+    Settings::switch_group_mode();
+    update_listwidget_item();
+}
+
+void SettingWin::select_item_of(int id)
+{
+    QListWidgetItem *item = (id >= 0 && id < PAGE_ITEM_COUNT) ? m_items[id] : nullptr;
+    const int row = item ? ui.listWidget->row(item) : 0;
+    ui.listWidget->setCurrentRow(row);
+    on_listWidget_currentRowChanged(row); // also when the row did not change
+}
+
+// ---- opening ----------------------------------------------------------------------
+
+void SettingWin::open_common()
+{
+    Settings::copy_all_setting_data_to_buffer();
+    slot_init_all_setting_page();
+    show();
+    raise();
+    activateWindow();
+}
+
+void SettingWin::slot_open_win()
+{
+    open_common();
+    {
+        const QSignalBlocker blocker(ui.listWidget);
+        ui.listWidget->setCurrentRow(0);
+    }
+    ui.stackedWidget->setCurrentIndex(0);
+    m_lastPageRow = 0;
+}
+
+void SettingWin::slot_show_version_info()
+{
+    open_common();
+    select_item_of(ITEM_VERSION_INFO);
+}
+
+void SettingWin::slot_open_advanced_settting_page()
+{
+    open_common();
+    {
+        const QSignalBlocker blocker(ui.listWidget);
+        ui.listWidget->setCurrentRow(1);
+    }
+    ui.stackedWidget->setCurrentWidget(ui.pageAdvance);
+    m_lastPageRow = 1;
+}
+
+void SettingWin::slot_init_all_setting_page()
+{
+    update_listwidget_item();
+    init_common_page();
+    init_advance_page();
+    init_others_page();
+    init_shortcut_page();
+    init_ui_page();
+    init_candidate_win_page();
+    init_candidate_option_page();
+}
+
+// ---- filling the pages ----------------------------------------------------------
+
+void SettingWin::init_common_page()
+{
+    ui.ckbCodeRemind->setChecked(Settings::get_codeRemind_flg());
+    ui.ckbSpaceFullWhenCharHalf->setChecked(Settings::get_spaceFullWhenCharHalf_flg());
+    ui.ckbWordThink->setChecked(Settings::get_wordThink_flg());
+    ui.ckbSmartMark->setChecked(Settings::get_smartMark_flg());
+    ui.ckbRemindExistWord->setChecked(Settings::get_remindExistWord_flg());
+    ui.ckbAlertWhenEmptyCode->setChecked(Settings::get_alertWhenEmptyCode_flg());
+    ui.ckbUseAudioFile->setChecked(Settings::get_useAudioFile_flg());
+    ui.ckbAutoAdjustFreq->setChecked(Settings::get_autoAdjustFreq_flg());
+    ui.labelUseAudioFile->hide();
+    ui.ckbUseAudioFile->hide();
+}
+
+void SettingWin::init_advance_page()
+{
+    ui.ckbShiftCommitChar->setChecked(Settings::get_shiftCommitChar_flg());
+    ui.ckbInputStatistic->setChecked(Settings::get_inputStatistic_flg());
+    ui.ckbTypeEffect->setChecked(Settings::get_typeEffect_flg());
+    ui.ckbRepeatCalib->setChecked(Settings::get_recodetCalib_flg());
+    // The list index is the stored value, in both directions.
+    ui.ckbAutoWordGroup->setCurrentIndex(int(Settings::get_autoWordGroupOpt_flg()));
+}
+
+void SettingWin::init_others_page()
+{
+    ui.ledtAutoToEnStr->setText(Settings::get_autoToEn_str());
+    ui.ckbAutoHalfMarkAfterNum->setChecked(Settings::get_autoToHalfMark_flg());
+    ui.ledtAutoToHalf->setText(Settings::get_autoToHalf_mark());
+    ui.label_5->hide();
+    ui.ledtAutoToHalf->hide();
+}
+
+void SettingWin::init_shortcut_page()
+{
+    set_items_once(ui.cmbFunction, Settings::get_customShortcutFunction_display_names());
+    if (ui.cmbFunction->currentIndex() < 0)
+        ui.cmbFunction->setCurrentIndex(0);
+    update_shortcut_key_list();
+    update_single_key_lists();
+    ui.ckbDisableFullHalfKey->setChecked(Settings::get_disableFullHalfSwitchShortcutkey_flg());
+    const bool disableAll = Settings::get_disableAllCsk_flg();
+    ui.ckbDisableAllShortcutKey->setChecked(disableAll);
+    ui.cmbFunction->setEnabled(!disableAll);
+    ui.cmbShortcutKey->setEnabled(!disableAll);
+    set_items_once(ui.cmbSwitchCnEn, Settings::get_cnEnSwitchShortcutKey_display_names());
+    ui.cmbSwitchCnEn->setCurrentIndex(int(Settings::get_ceSwitchShortcutkey_shortcutkey()));
+}
+
+void SettingWin::init_ui_page()
+{
+    ui.ckbAutoLocate->setChecked(Settings::get_toolbar_auto_locate_flg());
+    ui.ckbAutoExtend->setChecked(Settings::get_toolbar_auto_expand_flg());
+    ui.ckbEnableUiAudioEffect->setChecked(Settings::get_ui_audio_effect_flg());
+    ui.ckbDispRealHelp->setChecked(Settings::get_show_realtime_help_flg());
+    ui.ckbHideToolbar->setChecked(Settings::get_hide_toolbar_flg());
+    ui.spbToolbarTransparency->setValue(Settings::get_toolbar_transparency());
+    fill_skin_list();
+}
+
+void SettingWin::init_candidate_win_page()
+{
+    ui.cmbCandiWinMode->setCurrentIndex(int(Settings::get_candidate_win_disp_mode()));
+    const char sep = Settings::get_separate_char();
+    ui.ledtSeparateChar->setText(sep ? QString(QChar(uchar(sep))) : QString());
+    ui.ckbUseGradientBgColor->setChecked(Settings::get_use_gradient_color_flg());
+    ui.ckbUseBgImage->setChecked(Settings::get_use_bg_image_flg());
+    ui.ckbUseTile->setChecked(Settings::get_bg_image_tiled_flg());
+    ui.spbCornerRadian->setValue(Settings::get_radius());
+    ui.spbCandiTransparency->setValue(Settings::get_candi_win_transparency());
+    ui.spbCandiItemNum->setValue(Settings::get_candidate_word_count());
+    ui.spbCandiCharNum->setValue(Settings::get_candi_char_count());
+    apply_background_rules();
+    update_fram_candidate_win();
+}
+
+void SettingWin::init_candidate_option_page()
+{
+    set_items_once(ui.cmb23RecodeSelect, Settings::get_recodeSelectShortcutKey_display_names());
+    set_items_once(ui.cmbPrevNextPage, Settings::get_candiPageShortcutKey_display_names());
+    ui.cmb23RecodeSelect->setCurrentIndex(int(Settings::get_recode_select_key()));
+    ui.cmbPrevNextPage->setCurrentIndex(int(Settings::get_candi_page_key()));
+    ui.ckbCursorFollow->setChecked(Settings::get_cursor_follow_flg());
+    ui.ckbHideCandiChinese->setChecked(Settings::get_hide_candiWin_flg());
+    ui.ckbDispOpPrompt->setChecked(Settings::get_show_op_remind_info_flg());
+    ui.ckbShiftSelectRecode->setChecked(Settings::get_shift_select_recode_flg());
+}
+
+// ---- previews ---------------------------------------------------------------------
+
+void SettingWin::fill_skin_list()
+{
+    const QStringList skins = Settings::scan_exist_skin();
+    Settings::save_exist_skin(skins);
+    ui.cmbSkinSelect->clear();
+    ui.cmbSkinSelect->addItems(skins);
+    const int idx = ui.cmbSkinSelect->findText(Settings::get_cur_skin_id());
+    if (idx >= 0)
+        ui.cmbSkinSelect->setCurrentIndex(idx);
+    update_toolbar_preview(ui.cmbSkinSelect->currentText());
+}
+
+void SettingWin::update_toolbar_preview(const QString &skinId)
+{
+    const QString path = tarnel_data_path(QStringLiteral("skin/") + skinId + "/toolbar.png");
+    ui.labelToolbar->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(path));
+}
+
+void SettingWin::show_background_buttons(bool gradient)
+{
+    ui.btnCandiBg->setVisible(!gradient);
+    ui.btnCandiBgColor0->setVisible(gradient);
+    ui.btnCandiBgColor1->setVisible(gradient);
+}
+
+// The page's controls follow the stored background flags and the skin: only
+// the skin "default" draws the candidate window from these settings.
+void SettingWin::apply_background_rules()
+{
+    const bool gradient = Settings::get_use_gradient_color_flg();
+    const bool image = Settings::get_use_bg_image_flg();
+    ui.btnCandiBg->setText(image && !gradient ? QStringLiteral("背景图")
+                                              : QStringLiteral("背景色"));
+    show_background_buttons(gradient);
+
+    const bool defaultSkin = Settings::get_cur_skin_id() == kDefaultSkin;
+    ui.spbCornerRadian->setEnabled(defaultSkin);
+    ui.ckbUseGradientBgColor->setEnabled(defaultSkin);
+    ui.ckbUseBgImage->setEnabled(defaultSkin);
+    ui.ckbUseTile->setEnabled(defaultSkin && image && !gradient);
+}
+
+void SettingWin::update_fram_candidate_win()
+{
+    if (Settings::get_cur_skin_id() != kDefaultSkin) {
+        ui.btnCandiBg->hide();
+        ui.btnCandiBgColor0->hide();
+        ui.btnCandiBgColor1->hide();
+        ui.btnCandiBorderColor->hide();
+        ui.framCandidateWin->setStyleSheet(QString());
+    } else {
+        const QColor border = Settings::get_border_color();
+        const QString b = QStringLiteral("border-color:rgb(%1,%2,%3);")
+                              .arg(border.red())
+                              .arg(border.green())
+                              .arg(border.blue());
+        const int radius = Settings::get_radius();
+        const QString frameTemplate = QStringLiteral(
+            "#framCandidateWin{border-width:1px;border-style:solid;border-radius:%1px;%2%3}");
+        QString style;
+        if (Settings::get_use_gradient_color_flg()) {
+            const QColor c0 = Settings::get_gradient_color0();
+            const QColor c1 = Settings::get_gradient_color1();
+            const QString bg =
+                QStringLiteral("background-color:qlineargradient(spread:pad,x1:0, y1:0, x2:0, "
+                               "y2:1,stop:0 rgb(%1,%2,%3),stop:1 rgb(%4,%5,%6));")
+                    .arg(c0.red())
+                    .arg(c0.green())
+                    .arg(c0.blue())
+                    .arg(c1.red())
+                    .arg(c1.green())
+                    .arg(c1.blue());
+            style = frameTemplate.arg(radius).arg(b, bg);
+        } else if (Settings::get_use_bg_image_flg()) {
+            const QString bg =
+                QStringLiteral("%1:url(%2);")
+                    .arg(Settings::get_bg_image_tiled_flg() ? QStringLiteral("background-image")
+                                                            : QStringLiteral("border-image"),
+                         Settings::get_bg_image());
+            style = frameTemplate.arg(radius).arg(b, bg);
+        } else {
+            const QColor bg = Settings::get_bg_color();
+            style = QStringLiteral("#framCandidateWin{border-width:1px;border-style:solid;"
+                                   "border-radius:%1px;%2background-color:rgb(%3,%4,%5);}")
+                        .arg(radius)
+                        .arg(b)
+                        .arg(bg.red())
+                        .arg(bg.green())
+                        .arg(bg.blue());
+        }
+        ui.framCandidateWin->setStyleSheet(style);
+        show_background_buttons(Settings::get_use_gradient_color_flg());
+        ui.btnCandiBorderColor->show();
+    }
+    ui.btnCandiAutoWord->setStyleSheet(rgb_style(Settings::get_candidate_word_text_color()));
+    ui.btnCandiPrompt->setStyleSheet(rgb_style(Settings::get_candidate_prompt_text_color()));
+}
+
+// ---- shortcut lists -------------------------------------------------------------
+
+void SettingWin::update_shortcut_key_list()
+{
+    const int func = qMax(0, ui.cmbFunction->currentIndex());
+    const CombineShortcutKey current =
+        Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction(func));
+    QSet<int> used;
+    for (int f = 0; f < CUSTOM_SHORTCUT_FUNCTION_COUNT; ++f) {
+        if (f != func)
+            used.insert(
+                int(Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction(f))));
+    }
+    ui.cmbShortcutKey->clear();
+    for (int v = 0; v < COMBINE_SHORTCUT_KEY_COUNT; ++v) {
+        if (v != KEY_NONE && used.contains(v))
+            continue;
+        ui.cmbShortcutKey->addItem(Settings::get_combineShortcutKey_name(CombineShortcutKey(v)), v);
+    }
+    ui.cmbShortcutKey->setCurrentIndex(qMax(0, ui.cmbShortcutKey->findData(int(current))));
+}
+
+void SettingWin::fill_single_key_list(QComboBox *box, SingleShortcutKey current,
+                                      SingleShortcutKey other1, SingleShortcutKey other2)
+{
+    box->clear();
+    for (int v = 0; v < SINGLE_SHORTCUT_KEY_COUNT; ++v) {
+        if (v != SKEY_NONE && (v == other1 || v == other2))
+            continue;
+        box->addItem(Settings::get_singleShortcutKey_name(SingleShortcutKey(v)), v);
+    }
+    box->setCurrentIndex(qMax(0, box->findData(int(current))));
+}
+
+void SettingWin::update_single_key_lists()
+{
+    const SingleShortcutKey english = Settings::get_tmp_english_shortcutkey();
+    const SingleShortcutKey quick = Settings::get_quick_input_shortcutkey();
+    const SingleShortcutKey pinyin = Settings::get_tmp_pinyin_shortcutkey();
+    fill_single_key_list(ui.cmbTmpEnglish, english, quick, pinyin);
+    fill_single_key_list(ui.cmbShortcutInput, quick, english, pinyin);
+    fill_single_key_list(ui.cmbTmpPinyin, pinyin, english, quick);
+}
+
+// ---- message boxes and pickers --------------------------------------------------
+
+bool SettingWin::confirm(const QString &text, bool yesIsDefault)
+{
+    auto *box = new QMessageBox(this);
+    m_msgBox = box;
+    box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(text);
+    QPushButton *yes = box->addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+    QPushButton *no = box->addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+    yes->setIcon(QIcon());
+    no->setIcon(QIcon());
+    box->setDefaultButton(yesIsDefault ? yes : no);
+    box->setEscapeButton(no);
+    box->exec();
+    const bool accepted = box->clickedButton() == yes;
+    delete box;
+    return accepted;
+}
+
+bool SettingWin::pick_color(const QColor &start, QColor *chosen)
+{
+    const QColor c = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::white), this,
+                                            QString(), QColorDialog::DontUseNativeDialog);
+    if (!c.isValid())
+        return false; // cancelled
+    *chosen = c;
+    return true;
+}
+
+// ---- frame handlers ---------------------------------------------------------------
+
+void SettingWin::close_to_home()
+{
+    m_tipWin->hide();
+    m_tipShown = false;
+    close();
+    move(m_homePos);
+}
+
+void SettingWin::on_btnOk_clicked()
+{
+    close_to_home();
+    Settings::save_all_setting_data_to_file();
+}
+
+void SettingWin::on_btnCancel_clicked()
+{
+    close_to_home();
+}
+
+void SettingWin::on_btnClose_clicked()
+{
+    close_to_home();
+}
+
+void SettingWin::on_btnHelp_clicked()
+{
+    // Started with an argument list: the path never passes through a shell.
+    const QString help = tarnel_data_path(QStringLiteral("help/help.html"));
+    const QString firefox = QStandardPaths::findExecutable(QStringLiteral("firefox"));
+    if (!firefox.isEmpty()) {
+        QProcess process;
+        process.setProgram(firefox);
+        process.setArguments({help});
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        if (process.startDetached())
+            return;
+        qWarning() << firefox << "start failed!";
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        qWarning() << help << "open failed!";
+}
+
+// ---- common, advanced, others ---------------------------------------------------
+
+void SettingWin::on_ckbCodeRemind_stateChanged(int state)
+{
+    if (state == Qt::Checked)
+        Settings::set_codeRemind_flg(true);
+    else if (state == Qt::Unchecked)
+        Settings::set_codeRemind_flg(false);
+}
+
+void SettingWin::on_ckbWordThink_toggled(bool checked)
+{
+    Settings::set_wordThink_flg(checked);
+}
+
+void SettingWin::on_ckbRemindExistWord_toggled(bool checked)
+{
+    Settings::set_remindExistWord_flg(checked);
+}
+
+void SettingWin::on_ckbAutoAdjustFreq_toggled(bool checked)
+{
+    Settings::set_autoAdjustFreq_flg(checked);
+}
+
+void SettingWin::on_ckbSpaceFullWhenCharHalf_toggled(bool checked)
+{
+    Settings::set_spaceFullWhenCharHalf_flg(checked);
+}
+
+void SettingWin::on_ckbSmartMark_stateChanged(int state)
+{
+    if (state == Qt::Checked)
+        Settings::set_smartMark_flg(true);
+    else if (state == Qt::Unchecked)
+        Settings::set_smartMark_flg(false);
+}
+
+void SettingWin::on_ckbAlertWhenEmptyCode_toggled(bool checked)
+{
+    Settings::set_alertWhenEmptyCode_flg(checked);
+}
+
+void SettingWin::on_ckbUseAudioFile_stateChanged(int state)
+{
+    if (state == Qt::Checked)
+        Settings::set_useAudioFile_flg(true);
+    else if (state == Qt::Unchecked)
+        Settings::set_useAudioFile_flg(false);
+}
+
+void SettingWin::on_ckbRepeatCalib_toggled(bool checked)
+{
+    Settings::set_recodeCalib_flg(checked);
+}
+
+void SettingWin::on_ckbTypeEffect_toggled(bool checked)
+{
+    Settings::set_typeEffect_flg(checked);
+}
+
+void SettingWin::on_ckbShiftCommitChar_toggled(bool checked)
+{
+    Settings::set_shiftCommitChar_flg(checked);
+}
+
+void SettingWin::on_ckbInputStatistic_toggled(bool checked)
+{
+    Settings::set_inputStatistic_flg(checked);
+}
+
+void SettingWin::on_ckbAutoWordGroup_activated(int index)
+{
+    // The item index is the value the engine reads (see AutoWordGroupOpt).
+    if (index >= AWG_FORBID && index <= AWG_SAVE_AT_ONCE)
+        Settings::set_autoWordGroupOpt_flg(AutoWordGroupOpt(index));
+}
+
+void SettingWin::on_ledtAutoToEnStr_textChanged(const QString &text)
+{
+    Settings::set_autoToEn_str(text.trimmed());
+}
+
+void SettingWin::on_ckbAutoHalfMarkAfterNum_toggled(bool checked)
+{
+    Settings::set_autoToHalfMark_flg(checked);
+}
+
+void SettingWin::on_ledtAutoToHalf_textChanged(const QString &text)
+{
+    Settings::set_autoToHalf_mark(text.trimmed());
+}
+
+// ---- interface --------------------------------------------------------------------
+
+void SettingWin::on_ckbAutoLocate_toggled(bool checked)
+{
+    Settings::set_toolbar_auto_locate_flg(checked);
+}
+
+void SettingWin::on_ckbAutoExtend_toggled(bool checked)
+{
+    Settings::set_toolbar_auto_expand_flg(checked);
+}
+
+void SettingWin::on_ckbEnableUiAudioEffect_toggled(bool checked)
+{
+    Settings::set_ui_audio_effect_flg(checked);
+}
+
+void SettingWin::on_ckbDispRealHelp_toggled(bool checked)
+{
+    Settings::set_show_realtime_help_flg(checked);
+}
+
+void SettingWin::on_ckbHideToolbar_toggled(bool checked)
+{
+    Settings::set_hide_toolbar_flg(checked);
+}
+
+void SettingWin::on_spbToolbarTransparency_valueChanged(int value)
+{
+    Settings::set_toolbar_transparency(value);
+}
+
+void SettingWin::on_cmbSkinSelect_activated(int index)
+{
+    const QString skin = ui.cmbSkinSelect->itemText(index);
+    if (skin.isEmpty())
+        return;
+    Settings::set_cur_skin_id(skin);
+    update_toolbar_preview(skin);
+    init_candidate_win_page();
+}
+
+// ---- candidate window -------------------------------------------------------------
+
+void SettingWin::on_cmbCandiWinMode_activated(int index)
+{
+    if (index == CANDIWIN_HORIZONTAL || index == CANDIWIN_VERTICAL)
+        Settings::set_candidate_win_disp_mode(CandiWinDispMode(index));
+}
+
+void SettingWin::on_ledtSeparateChar_textChanged(const QString &text)
+{
+    Settings::set_separate_char(text.isEmpty() ? 0 : text.at(0).toLatin1());
+}
+
+void SettingWin::on_ckbUseGradientBgColor_toggled(bool checked)
+{
+    if (checked) {
+        Settings::set_use_gradient_color_flg(true);
+        Settings::set_use_bg_image_flg(false);
+        ui.ckbUseBgImage->setChecked(false);
+        ui.ckbUseTile->setEnabled(false);
+        show_background_buttons(true);
+    } else {
+        Settings::set_use_gradient_color_flg(false);
+        if (!ui.ckbUseBgImage->isChecked()) {
+            ui.btnCandiBg->setText(QStringLiteral("背景色"));
+            show_background_buttons(false);
+        }
+    }
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_ckbUseBgImage_toggled(bool checked)
+{
+    if (checked) {
+        Settings::set_use_bg_image_flg(true);
+        Settings::set_use_gradient_color_flg(false);
+        ui.ckbUseGradientBgColor->setChecked(false);
+        ui.ckbUseTile->setEnabled(true);
+        ui.btnCandiBg->setText(QStringLiteral("背景图"));
+        show_background_buttons(false);
+    } else {
+        Settings::set_use_bg_image_flg(false);
+        if (!ui.ckbUseGradientBgColor->isChecked()) {
+            ui.ckbUseTile->setEnabled(false);
+            ui.btnCandiBg->setText(QStringLiteral("背景色"));
+            show_background_buttons(false);
+        }
+    }
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_ckbUseTile_toggled(bool checked)
+{
+    Settings::set_bg_image_tiled_flg(checked);
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_spbCornerRadian_valueChanged(int value)
+{
+    Settings::set_radius(value);
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_spbCandiTransparency_valueChanged(int value)
+{
+    Settings::set_candi_win_transparency(value);
+}
+
+void SettingWin::on_spbCandiItemNum_valueChanged(int value)
+{
+    Settings::set_candidate_word_count(value);
+}
+
+void SettingWin::on_spbCandiCharNum_valueChanged(int value)
+{
+    Settings::set_candi_char_count(value);
+}
+
+void SettingWin::on_btnCandiFont_clicked()
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, Settings::get_candidate_text_font(), this,
+                                            QString(), QFontDialog::DontUseNativeDialog);
+    if (ok)
+        Settings::set_candidate_text_font(font);
+}
+
+void SettingWin::on_btnCandiBg_clicked()
+{
+    if (Settings::get_use_bg_image_flg()) {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("选择背景图片"), QDir::homePath(),
+            QStringLiteral("Images(*.png *.bmp *.jpg)"), nullptr, QFileDialog::DontUseNativeDialog);
+        if (file.isEmpty())
+            return;
+        Settings::set_bg_image(file);
+        update_fram_candidate_win();
+        return;
+    }
+    QColor c;
+    if (!pick_color(Settings::get_bg_color(), &c))
+        return;
+    Settings::set_bg_color(c);
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_btnCandiBgColor0_clicked()
+{
+    QColor c;
+    if (!pick_color(Settings::get_gradient_color0(), &c))
+        return;
+    Settings::set_gradient_color0(c);
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_btnCandiBgColor1_clicked()
+{
+    QColor c;
+    if (!pick_color(Settings::get_gradient_color1(), &c))
+        return;
+    Settings::set_gradient_color1(c);
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_btnCandiBorderColor_clicked()
+{
+    QColor c;
+    if (!pick_color(Settings::get_border_color(), &c))
+        return;
+    Settings::set_border_color(c);
+    update_fram_candidate_win();
+}
+
+void SettingWin::on_btnCandiAutoWord_clicked()
+{
+    QColor c;
+    if (!pick_color(Settings::get_candidate_word_text_color(), &c))
+        return;
+    Settings::set_candidate_word_text_color(c);
+    ui.btnCandiAutoWord->setStyleSheet(rgb_style(c));
+}
+
+void SettingWin::on_btnCandiPrompt_clicked()
+{
+    QColor c;
+    if (!pick_color(Settings::get_candidate_prompt_text_color(), &c))
+        return;
+    Settings::set_candidate_prompt_text_color(c);
+    ui.btnCandiPrompt->setStyleSheet(rgb_style(c));
+}
+
+// ---- candidate options ------------------------------------------------------------
+
+void SettingWin::on_cmb23RecodeSelect_activated(int index)
+{
+    if (index < 0 || index >= RCODE_SELECT_KEY_COUNT)
+        return;
+    const int cnEn = Settings::get_ceSwitchShortcutkey_shortcutkey();
+    QString clash;
+    if (index == RCODE_COMMA_PERIOD && Settings::get_candi_page_key() == PAGE_COMMA_PERIOD)
+        clash = QStringLiteral("您设置的快捷键将与上下翻页键冲突，确认设置？");
+    else if ((index == RCODE_LCTRL_RCTRL && is_ctrl_switch(cnEn)) ||
+             (index == RCODE_LSHIFT_RSHIFT && is_shift_switch(cnEn)))
+        clash = QStringLiteral("您设置的快捷键将与中英文切换键冲突，确认设置？");
+    if (!clash.isEmpty() && !confirm(clash, false)) {
+        ui.cmb23RecodeSelect->setCurrentIndex(int(Settings::get_recode_select_key()));
+        return;
+    }
+    Settings::set_recode_select_key(RcodeSelectShortcutKey(index));
+}
+
+void SettingWin::on_cmbPrevNextPage_activated(int index)
+{
+    if (index < 0 || index >= CANDI_PAGE_KEY_COUNT)
+        return;
+    if (index == PAGE_COMMA_PERIOD && Settings::get_recode_select_key() == RCODE_COMMA_PERIOD &&
+        !confirm(QStringLiteral("您设置的快捷键将与二三重码选择键冲突，确认设置？"), false)) {
+        ui.cmbPrevNextPage->setCurrentIndex(int(Settings::get_candi_page_key()));
+        return;
+    }
+    Settings::set_candi_page_key(CandiPageShortcutKey(index));
+}
+
+void SettingWin::on_ckbCursorFollow_stateChanged(int state)
+{
+    if (state == Qt::Checked)
+        Settings::set_candiWin_follow_flg(true);
+    else if (state == Qt::Unchecked)
+        Settings::set_candiWin_follow_flg(false);
+}
+
+void SettingWin::on_ckbHideCandiChinese_stateChanged(int state)
+{
+    if (state == Qt::Checked)
+        Settings::set_hide_candiWin_flg(true);
+    else if (state == Qt::Unchecked)
+        Settings::set_hide_candiWin_flg(false);
+}
+
+void SettingWin::on_ckbDispOpPrompt_toggled(bool checked)
+{
+    Settings::set_show_op_remind_info_flg(checked);
+}
+
+void SettingWin::on_ckbShiftSelectRecode_toggled(bool checked)
+{
+    Settings::set_shift_select_recode_flg(checked);
+}
+
+// ---- shortcuts ----------------------------------------------------------------------
+
+void SettingWin::on_cmbFunction_activated(int)
+{
+    update_shortcut_key_list();
+}
+
+void SettingWin::on_cmbShortcutKey_activated(int index)
+{
+    const QString text = ui.cmbShortcutKey->itemText(index);
+    const int func = qMax(0, ui.cmbFunction->currentIndex());
+    for (int v = 0; v < COMBINE_SHORTCUT_KEY_COUNT; ++v) {
+        if (Settings::get_combineShortcutKey_name(CombineShortcutKey(v)) == text) {
+            Settings::set_customShortcutFunc_shortcutkey(CustomShortcutFunction(func),
+                                                         CombineShortcutKey(v));
+            return;
+        }
+    }
+}
+
+void SettingWin::on_ckbDisableAllShortcutKey_stateChanged(int state)
+{
+    if (state != Qt::Checked && state != Qt::Unchecked)
+        return;
+    const bool disable = state == Qt::Checked;
+    Settings::set_disableAllCsk_flg(disable);
+    ui.cmbFunction->setEnabled(!disable);
+    ui.cmbShortcutKey->setEnabled(!disable);
+}
+
+void SettingWin::on_ckbDisableFullHalfKey_toggled(bool checked)
+{
+    Settings::set_disableFullHalfSwitchShortcutkey_flg(checked);
+}
+
+void SettingWin::on_cmbTmpEnglish_activated(int index)
+{
+    Settings::set_tmp_english_shortcutkey(ui.cmbTmpEnglish->itemText(index));
+    update_single_key_lists();
+}
+
+void SettingWin::on_cmbShortcutInput_activated(int index)
+{
+    Settings::set_shortcut_input_shortcutkey(ui.cmbShortcutInput->itemText(index));
+    update_single_key_lists();
+}
+
+void SettingWin::on_cmbTmpPinyin_activated(int index)
+{
+    Settings::set_tmp_pinyin_shortcutkey(ui.cmbTmpPinyin->itemText(index));
+    update_single_key_lists();
+}
+
+void SettingWin::on_cmbSwitchCnEn_activated(int index)
+{
+    if (index < 0 || index >= CN_EN_SWITCH_KEY_COUNT)
+        return;
+    const RcodeSelectShortcutKey recode = Settings::get_recode_select_key();
+    const bool clash = (is_ctrl_switch(index) && recode == RCODE_LCTRL_RCTRL) ||
+                       (is_shift_switch(index) && recode == RCODE_LSHIFT_RSHIFT);
+    if (clash &&
+        !confirm(QStringLiteral("您设置的快捷键将与二三重码选择键冲突，确认设置？"), false)) {
+        ui.cmbSwitchCnEn->setCurrentIndex(int(Settings::get_ceSwitchShortcutkey_shortcutkey()));
+        return;
+    }
+    Settings::set_ceSwitchShortcutkey_shortcutkey(CnEnSwitchShortcutKey(index));
+}
+
+void SettingWin::on_btnRestoreShortcutKey_clicked()
+{
+    if (!confirm(QStringLiteral("确定将快捷键都恢复成默认键值吗？"), true))
+        return;
+    Settings::restore_default_shortcutkey();
+    init_shortcut_page();
+}
+
+// ---- custom keys --------------------------------------------------------------------
+
+void SettingWin::slot_custom_keyboard_char_clicked(SymbolKeyIdx keyIdx, const QString &keyName,
+                                                   const CustomKeyValue &keyValue)
+{
+    m_customKeyIdx = keyIdx;
+    m_customKeyValue = keyValue;
+    m_customKeyDialog->set_custom_symbol(VK_CUSTOM_CHAR, keyName, keyValue.charNormal,
+                                         keyValue.charShift);
+    m_customKeyDialog->exec();
+}
+
+void SettingWin::slot_custom_keyboard_mark_clicked(SymbolKeyIdx keyIdx, const QString &keyName,
+                                                   const CustomKeyValue &keyValue)
+{
+    m_customKeyIdx = keyIdx;
+    m_customKeyValue = keyValue;
+    m_customKeyDialog->set_custom_symbol(VK_CUSTOM_MARK, keyName, keyValue.markNormal,
+                                         keyValue.markShift);
+    m_customKeyDialog->exec();
+}
+
+void SettingWin::slot_custom_btn_ok_clicked(const QString &commSymbol, const QString &shiftSymbol)
+{
+    if (ui.stackedWidget->currentWidget() == ui.pageCustomKeyChar) {
+        m_customKeyValue.charNormal = commSymbol;
+        m_customKeyValue.charShift = shiftSymbol;
+        m_customCharKeyboard->update_customkey_button(m_customKeyIdx, commSymbol, shiftSymbol);
+    } else {
+        m_customKeyValue.markNormal = commSymbol;
+        m_customKeyValue.markShift = shiftSymbol;
+        m_customMarkKeyboard->update_customkey_button(m_customKeyIdx, commSymbol, shiftSymbol);
+    }
+    qDebug() << "custom key" << int(m_customKeyIdx) << m_customKeyValue.charNormal
+             << m_customKeyValue.charShift << m_customKeyValue.markNormal
+             << m_customKeyValue.markShift;
+    Settings::set_custom_key_info(m_customKeyIdx, m_customKeyValue);
+}
+
+// ---- hover tips ---------------------------------------------------------------------
+
+void SettingWin::load_tip_texts(QHash<int, QString> *texts) const
+{
+    const QString path = tarnel_data_path(QStringLiteral("data/setting_tips.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning() << path << "open failed!";
+        return;
+    }
+    // The file is shipped as UTF-8 whatever the session's locale.
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    const QStringList lines = in.readAll().split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.startsWith(QLatin1Char('1')) || line.size() < 4)
+            continue;
+        bool ok = false;
+        const int id = line.left(4).toInt(&ok);
+        if (!ok)
+            continue;
+        QString text = line.mid(5);
+        text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+        texts->insert(id, text);
+    }
+}
+
+void SettingWin::build_tips()
+{
+    m_tipWin = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_tipWin->setObjectName(QStringLiteral("settingTipWin"));
+    m_tipWin->setAttribute(Qt::WA_TranslucentBackground);
+    m_tipWin->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_tipLabel = new QLabel(m_tipWin);
+    m_tipLabel->setObjectName(QStringLiteral("labelTip"));
+    m_tipLabel->setStyleSheet(QString::fromLatin1(kTipStyle));
+
+    QHash<int, QString> texts;
+    load_tip_texts(&texts);
+    const QPair<int, QWidget *> controls[] = {
+        {1001, ui.ckbCodeRemind},          {1002, ui.ckbSpaceFullWhenCharHalf},
+        {1003, ui.ckbWordThink},           {1004, ui.ckbSmartMark},
+        {1005, ui.ckbRemindExistWord},     {1006, ui.ckbAlertWhenEmptyCode},
+        {1007, ui.ckbUseAudioFile},        {1008, ui.ckbAutoAdjustFreq},
+        {1101, ui.ckbShiftCommitChar},     {1102, ui.ckbInputStatistic},
+        {1103, ui.ckbTypeEffect},          {1104, ui.ckbRepeatCalib},
+        {1105, ui.ckbAutoWordGroup},       {1201, ui.ledtAutoToEnStr},
+        {1202, ui.ledtAutoToHalf},         {1301, ui.cmbSkinSelect},
+        {1302, ui.ckbAutoLocate},          {1303, ui.cmbWhenLossLocation},
+        {1304, ui.ckbAutoExtend},          {1305, ui.ckbEnableUiAudioEffect},
+        {1306, ui.ckbDispRealHelp},        {1307, ui.ckbHideToolbar},
+        {1308, ui.spbToolbarTransparency}, {1401, ui.cmbCandiWinMode},
+        {1402, ui.ledtSeparateChar},       {1403, ui.ckbUseGradientBgColor},
+        {1404, ui.ckbUseBgImage},          {1405, ui.ckbUseTile},
+        {1406, ui.spbCornerRadian},        {1407, ui.spbCandiTransparency},
+        {1408, ui.spbCandiItemNum},        {1409, ui.spbCandiCharNum},
+        {1410, ui.btnCandiFont},           {1411, ui.btnCandiBg},
+        {1412, ui.btnCandiBgColor0},       {1413, ui.btnCandiBgColor1},
+        {1414, ui.btnCandiBorderColor},    {1415, ui.btnCandiAutoWord},
+        {1416, ui.btnCandiPrompt},         {1501, ui.ledt2ndRecode},
+        {1502, ui.ledt3rdRecode},          {1503, ui.ckbCursorFollow},
+        {1504, ui.ckbHideCandiChinese},    {1505, ui.ckbDispOpPrompt},
+        {1506, ui.ckbShiftSelectRecode},   {1507, ui.ledtPrecPage},
+        {1508, ui.ledtNextPage},           {1509, ui.cmb23RecodeSelect},
+        {1510, ui.cmbPrevNextPage},        {1601, ui.cmbFunction},
+        {1602, ui.cmbShortcutKey},         {1603, ui.ckbDisableAllShortcutKey},
+        {1604, ui.ckbDisableFullHalfKey},  {1605, ui.cmbTmpEnglish},
+        {1606, ui.cmbShortcutInput},       {1607, ui.cmbTmpPinyin},
+        {1608, ui.cmbSwitchCnEn},
+    };
+    for (const auto &c : controls)
+        m_tips.insert(c.second, texts.value(c.first));
+}
+
+void SettingWin::install_frame_filters()
+{
+    installEventFilter(this);
+    ui.btnClose->installEventFilter(this);
+    for (auto it = m_tips.cbegin(); it != m_tips.cend(); ++it)
+        const_cast<QWidget *>(it.key())->installEventFilter(this);
+}
+
+// ---- events ---------------------------------------------------------------------------
+
+bool SettingWin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this) {
+        if (event->type() == QEvent::WindowActivate) {
+            ui.labelSetting->setStyleSheet(QString::fromLatin1(kTitleActive));
+            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose1));
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            ui.labelSetting->setStyleSheet(QString::fromLatin1(kTitleInactive));
+            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose0));
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == ui.btnClose) {
+        if (event->type() == QEvent::Enter)
+            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose2));
+        else if (event->type() == QEvent::Leave)
+            ui.btnClose->setStyleSheet(QString::fromLatin1(isActiveWindow() ? kClose1 : kClose0));
+        return QWidget::eventFilter(watched, event);
+    }
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (control && m_tips.contains(control)) {
+        if (event->type() == QEvent::ToolTip) {
+            const QString tip = m_tips.value(control);
+            if (!tip.isEmpty()) {
+                m_tipLabel->setText(tip);
+                m_tipLabel->adjustSize();
+                m_tipWin->adjustSize();
+                m_tipWin->move(static_cast<QHelpEvent *>(event)->globalPos() + QPoint(10, 10));
+                m_tipWin->show();
+                m_tipShown = true;
+                return true;
+            }
+        } else if (event->type() == QEvent::Leave && m_tipShown) {
+            m_tipWin->hide();
+            m_tipShown = false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingWin::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_lastPos = event->globalPos();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void SettingWin::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging) {
+        move(pos() + event->globalPos() - m_lastPos);
+        m_lastPos = event->globalPos();
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void SettingWin::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        event->accept(); // the release that ends a drag goes no further
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}

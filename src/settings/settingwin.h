@@ -1,0 +1,207 @@
+// "青禾设置": the settings window. Every control writes the settings store's
+// working copy at once; OK commits and saves everything, Cancel and Close
+// only hide the window (the edits stay visible through the getters until
+// the next opening resets the working copy). One object lives for the whole
+// process; the coordinator shows it.
+#pragma once
+
+#include "settings/settingtypes.h"
+#include "settings/settingwin_form.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class CustomKeyDialog;
+class Keyboard;
+class QLabel;
+class QListWidgetItem;
+class QMessageBox;
+class QComboBox;
+
+class SettingWin : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The pages of the list, in list order; the feedback entry has no page.
+    enum PageItem
+    {
+        ITEM_COMMON = 0,
+        ITEM_ADVANCE,
+        ITEM_OTHERS,
+        ITEM_UI,
+        ITEM_CANDIDATE_WIN_UI,
+        ITEM_CANDIDATE_WIN_OPTION,
+        ITEM_SHORTCUT_KEY,
+        ITEM_CUSTOM_KEY_CHAR,
+        ITEM_CUSTOM_KEY_MARK,
+        ITEM_VERSION_INFO,
+        ITEM_BUG_FEEDBACK,
+        PAGE_ITEM_COUNT
+    };
+
+    // Where "问题反馈" leads.
+    static const char *const kFeedbackUrl;
+
+    explicit SettingWin(QWidget *parent = nullptr);
+    ~SettingWin() override;
+
+    // Read-only views for the coordinator's tests and the window's own tests.
+    const Ui_SettingWin &form() const { return ui; }
+    QPoint home_position() const { return m_homePos; }
+    Keyboard *custom_char_keyboard() const { return m_customCharKeyboard; }
+    Keyboard *custom_mark_keyboard() const { return m_customMarkKeyboard; }
+    CustomKeyDialog *custom_key_dialog() const { return m_customKeyDialog; }
+    QWidget *tip_window() const { return m_tipWin; }
+    QLabel *tip_label() const { return m_tipLabel; }
+    QString tip_of(const QWidget *control) const { return m_tips.value(control); }
+
+    // Rebuilds the page list for the current page mode.
+    void update_listwidget_item();
+    // Draws the candidate-window preview from the working copy.
+    void update_fram_candidate_win();
+
+public slots:
+    void slot_open_win();
+    void slot_show_version_info();
+    void slot_open_advanced_settting_page();
+    void slot_init_all_setting_page();
+    void slot_custom_keyboard_char_clicked(SymbolKeyIdx keyIdx, const QString &keyName,
+                                           const CustomKeyValue &keyValue);
+    void slot_custom_keyboard_mark_clicked(SymbolKeyIdx keyIdx, const QString &keyName,
+                                           const CustomKeyValue &keyValue);
+    void slot_custom_btn_ok_clicked(const QString &commSymbol, const QString &shiftSymbol);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private slots:
+    // Frame.
+    void on_btnClose_clicked();
+    void on_btnOk_clicked();
+    void on_btnCancel_clicked();
+    void on_btnHelp_clicked();
+    void on_btnSettingOption_clicked();
+    void on_listWidget_currentRowChanged(int row);
+
+    // Common.
+    void on_ckbCodeRemind_stateChanged(int state);
+    void on_ckbWordThink_toggled(bool checked);
+    void on_ckbRemindExistWord_toggled(bool checked);
+    void on_ckbAutoAdjustFreq_toggled(bool checked);
+    void on_ckbSpaceFullWhenCharHalf_toggled(bool checked);
+    void on_ckbSmartMark_stateChanged(int state);
+    void on_ckbAlertWhenEmptyCode_toggled(bool checked);
+    void on_ckbUseAudioFile_stateChanged(int state);
+
+    // Advanced.
+    void on_ckbRepeatCalib_toggled(bool checked);
+    void on_ckbTypeEffect_toggled(bool checked);
+    void on_ckbShiftCommitChar_toggled(bool checked);
+    void on_ckbInputStatistic_toggled(bool checked);
+    void on_ckbAutoWordGroup_activated(int index);
+
+    // Others.
+    void on_ledtAutoToEnStr_textChanged(const QString &text);
+    void on_ckbAutoHalfMarkAfterNum_toggled(bool checked);
+    void on_ledtAutoToHalf_textChanged(const QString &text);
+
+    // Interface.
+    void on_ckbAutoLocate_toggled(bool checked);
+    void on_ckbAutoExtend_toggled(bool checked);
+    void on_ckbEnableUiAudioEffect_toggled(bool checked);
+    void on_ckbDispRealHelp_toggled(bool checked);
+    void on_ckbHideToolbar_toggled(bool checked);
+    void on_spbToolbarTransparency_valueChanged(int value);
+    void on_cmbSkinSelect_activated(int index);
+
+    // Candidate window.
+    void on_cmbCandiWinMode_activated(int index);
+    void on_ledtSeparateChar_textChanged(const QString &text);
+    void on_ckbUseGradientBgColor_toggled(bool checked);
+    void on_ckbUseBgImage_toggled(bool checked);
+    void on_ckbUseTile_toggled(bool checked);
+    void on_spbCornerRadian_valueChanged(int value);
+    void on_spbCandiTransparency_valueChanged(int value);
+    void on_spbCandiItemNum_valueChanged(int value);
+    void on_spbCandiCharNum_valueChanged(int value);
+    void on_btnCandiFont_clicked();
+    void on_btnCandiBg_clicked();
+    void on_btnCandiBgColor0_clicked();
+    void on_btnCandiBgColor1_clicked();
+    void on_btnCandiBorderColor_clicked();
+    void on_btnCandiAutoWord_clicked();
+    void on_btnCandiPrompt_clicked();
+
+    // Candidate options.
+    void on_cmb23RecodeSelect_activated(int index);
+    void on_cmbPrevNextPage_activated(int index);
+    void on_ckbCursorFollow_stateChanged(int state);
+    void on_ckbHideCandiChinese_stateChanged(int state);
+    void on_ckbDispOpPrompt_toggled(bool checked);
+    void on_ckbShiftSelectRecode_toggled(bool checked);
+
+    // Shortcuts.
+    void on_cmbFunction_activated(int index);
+    void on_cmbShortcutKey_activated(int index);
+    void on_ckbDisableAllShortcutKey_stateChanged(int state);
+    void on_ckbDisableFullHalfKey_toggled(bool checked);
+    void on_cmbTmpEnglish_activated(int index);
+    void on_cmbShortcutInput_activated(int index);
+    void on_cmbTmpPinyin_activated(int index);
+    void on_cmbSwitchCnEn_activated(int index);
+    void on_btnRestoreShortcutKey_clicked();
+
+private:
+    void open_common(); // reset working copy, fill, show, activate
+    void init_common_page();
+    void init_advance_page();
+    void init_others_page();
+    void init_shortcut_page();
+    void init_ui_page();
+    void init_candidate_win_page();
+    void init_candidate_option_page();
+
+    void fill_skin_list();
+    void update_toolbar_preview(const QString &skinId);
+    void apply_background_rules();
+    void show_background_buttons(bool gradient);
+    void update_shortcut_key_list();
+    void update_single_key_lists();
+    void fill_single_key_list(QComboBox *box, SingleShortcutKey current, SingleShortcutKey other1,
+                              SingleShortcutKey other2);
+    void select_item_of(int item);
+
+    bool confirm(const QString &text, bool yesIsDefault);
+    bool pick_color(const QColor &start, QColor *chosen);
+
+    void build_tips();
+    void load_tip_texts(QHash<int, QString> *texts) const;
+    void install_frame_filters();
+    void close_to_home();
+
+    Ui_SettingWin ui;
+    QListWidgetItem *m_items[PAGE_ITEM_COUNT] = {};
+    bool m_dragging = false;
+    QPoint m_lastPos;
+    QPoint m_homePos;
+    int m_lastPageRow = 0;
+
+    QWidget *m_tipWin = nullptr;
+    QLabel *m_tipLabel = nullptr;
+    bool m_tipShown = false;
+    QHash<const QWidget *, QString> m_tips;
+
+    Keyboard *m_customCharKeyboard = nullptr;
+    Keyboard *m_customMarkKeyboard = nullptr;
+    CustomKeyDialog *m_customKeyDialog = nullptr;
+    SymbolKeyIdx m_customKeyIdx = SYM_KEY_0;
+    CustomKeyValue m_customKeyValue;
+
+    QPointer<QMessageBox> m_msgBox;
+};
