@@ -360,6 +360,17 @@ private slots:
         tray.hide();
         QVERIFY(host.wait_for("undocked"));
     }
+
+    // A panel started on a desktop whose tray is already there.
+    void docks_into_a_running_tray_host()
+    {
+        TrayHost host;
+        QVERIFY(host.start());
+        QTRY_VERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+        SysTrayMenu tray;
+        tray.show();
+        QVERIFY(!host.wait_line("docked").isEmpty());
+    }
 };
 
 QTEST_MAIN(TestSysTrayMenu)
