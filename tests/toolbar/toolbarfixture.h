@@ -1,6 +1,6 @@
 // Shared set-up of the toolbar and tray tests: a small skin on disk, a
 // stand-in "aplay" on PATH that records what it was asked to play, and a
-// way to move the real X pointer.
+// way to move the real X pointer, and the test's tray host.
 #pragma once
 
 #include "app/sound.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPoint>
+#include <QProcess>
 #include <QString>
 
 namespace toolbar_fixture {
@@ -73,5 +74,48 @@ inline bool put_pointer(const QPoint &p)
     QCursor::setPos(p);
     return testenv::wait_until([&] { return QCursor::pos() == p; }, 2000);
 }
+
+// Runs the test's tray host and reads what it reports.
+class TrayHost
+{
+public:
+    bool start()
+    {
+        m_proc.setProgram(testenv::bin_dir() + QStringLiteral("/tarnel-trayhost"));
+        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proc.start();
+        return wait_for("ready");
+    }
+    ~TrayHost()
+    {
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.kill();
+            m_proc.waitForFinished(2000);
+        }
+    }
+    // Waits for a line that starts with prefix; returns its fields.
+    QStringList wait_line(const QString &prefix, int timeoutMs = 5000)
+    {
+        QStringList found;
+        testenv::wait_until(
+            [&] {
+                m_buffer += QString::fromUtf8(m_proc.readAllStandardOutput());
+                for (const QString &line : m_buffer.split('\n', Qt::SkipEmptyParts)) {
+                    if (line.startsWith(prefix)) {
+                        found = line.split(' ');
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeoutMs);
+        return found;
+    }
+    bool wait_for(const QString &prefix) { return !wait_line(prefix).isEmpty(); }
+
+private:
+    QProcess m_proc;
+    QString m_buffer;
+};
 
 } // namespace toolbar_fixture

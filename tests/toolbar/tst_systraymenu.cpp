@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -61,49 +60,6 @@ QMenu *sub_menu(SysTrayMenu &tray, const char *name)
             return a->menu();
     return nullptr;
 }
-
-// Runs the test's tray host and reads what it reports.
-class TrayHost
-{
-public:
-    bool start()
-    {
-        m_proc.setProgram(testenv::bin_dir() + QStringLiteral("/tarnel-trayhost"));
-        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start();
-        return wait_for("ready");
-    }
-    ~TrayHost()
-    {
-        if (m_proc.state() != QProcess::NotRunning) {
-            m_proc.kill();
-            m_proc.waitForFinished(2000);
-        }
-    }
-    // Waits for a line that starts with prefix; returns its fields.
-    QStringList wait_line(const QString &prefix, int timeoutMs = 5000)
-    {
-        QStringList found;
-        testenv::wait_until(
-            [&] {
-                m_buffer += QString::fromUtf8(m_proc.readAllStandardOutput());
-                for (const QString &line : m_buffer.split('\n', Qt::SkipEmptyParts)) {
-                    if (line.startsWith(prefix)) {
-                        found = line.split(' ');
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeoutMs);
-        return found;
-    }
-    bool wait_for(const QString &prefix) { return !wait_line(prefix).isEmpty(); }
-
-private:
-    QProcess m_proc;
-    QString m_buffer;
-};
 
 } // namespace
 
