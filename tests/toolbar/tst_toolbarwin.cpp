@@ -3,6 +3,7 @@
 // keyboard-layout menu, dragging and the hover tips.
 #include "toolbar/toolbarwin.h"
 
+#include "app/globals.h"
 #include "settings/settings.h"
 #include "toolbar/systraymenu.h"
 #include "toolbarfixture.h"
@@ -519,6 +520,32 @@ private slots:
         w.slot_load_setting_data();
         QApplication::sendEvent(width, &help);
         QVERIFY(!tip->isVisible());
+    }
+
+    void window_flags_per_desktop_data()
+    {
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<bool>("drawer");
+        QTest::newRow("ubuntu") << 0 << false;
+        QTest::newRow("mate") << 1 << true;
+        QTest::newRow("deepin") << 3 << false;
+    }
+    void window_flags_per_desktop()
+    {
+        QFETCH(int, desktop);
+        QFETCH(bool, drawer);
+        const int saved = g_desktopType;
+        g_desktopType = desktop;
+        ToolbarWin w;
+        g_desktopType = saved;
+        const Qt::WindowFlags f = w.windowFlags();
+        QCOMPARE(f & Qt::WindowType_Mask, drawer ? Qt::Drawer : Qt::Tool);
+        QCOMPARE(f.testFlag(Qt::X11BypassWindowManagerHint), !drawer);
+        QVERIFY(f.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(f.testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(w.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(w.windowTitle(), QStringLiteral("IndicateWin"));
     }
 
     void settings_apply()
