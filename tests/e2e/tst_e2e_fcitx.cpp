@@ -109,6 +109,33 @@ private slots:
                                 .arg(m_fcitx->client_text(), word)));
     }
 
+    void property_trigger_toggles_in_fcitx()
+    {
+        // The toolbar's punctuation button sends TriggerProperty; fcitx
+        // toggles and answers with a whole new property list.
+        KimAgent *agent = m_main->kim_agent();
+        QSignalSpy props(agent, &KimAgent::signal_RegisterProperties);
+        const auto punc_icon = [](const QStringList &list) {
+            for (const QString &p : list)
+                if (p.startsWith(QLatin1String("/Fcitx/punc:")))
+                    return p.section(QLatin1Char(':'), 2, 2);
+            return QString();
+        };
+        emit agent->TriggerProperty(QStringLiteral("/Fcitx/punc"));
+        QVERIFY(testenv::wait_until([&] { return !props.isEmpty(); }, 10000));
+        const QString first = punc_icon(props.constLast().at(0).toStringList());
+        QVERIFY(first == QLatin1String("fcitx-punc-active") ||
+                first == QLatin1String("fcitx-punc-inactive"));
+
+        emit agent->TriggerProperty(QStringLiteral("/Fcitx/punc"));
+        QVERIFY(testenv::wait_until(
+            [&] {
+                const QString now = punc_icon(props.constLast().at(0).toStringList());
+                return !now.isEmpty() && now != first;
+            },
+            10000));
+    }
+
     void withdrawn_panel_hears_nothing_more()
     {
         KimAgent *agent = m_main->kim_agent();
