@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -86,9 +88,63 @@ std::string errno_text(int err) { return std::strerror(err); }
 
 // ----------------------------------------------------------------- files ---
 
+// Memory for the big arrays of a conversion (the file read, the line
+// entries): an anonymous mapping aligned so that the kernel can back it with
+// huge pages. Tens of megabytes in 4 KiB pages mean thousands of page faults,
+// which on a virtual machine cost about as much as the conversion itself.
+class BigBlock
+{
+public:
+    BigBlock() = default;
+    BigBlock(const BigBlock &) = delete;
+    BigBlock &operator=(const BigBlock &) = delete;
+    ~BigBlock() { release(); }
+
+    bool allocate(std::size_t bytes)
+    {
+        release();
+        constexpr std::size_t kHuge = std::size_t(2) << 20;
+        if (bytes < 4 * kHuge) {
+            // Small: huge pages would cost more to clear than they save.
+            m_small.reset(new (std::nothrow) unsigned char[std::max<std::size_t>(bytes, 1)]);
+            m_data = m_small.get();
+            return m_data != nullptr;
+        }
+        const std::size_t len = (std::max<std::size_t>(bytes, 1) + kHuge - 1) / kHuge * kHuge;
+        void *p = ::mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return false;
+        m_map = p;
+        m_mapLength = len + kHuge;
+        const std::uintptr_t aligned = (std::uintptr_t(p) + kHuge - 1) / kHuge * kHuge;
+        m_data = reinterpret_cast<unsigned char *>(aligned);
+#ifdef MADV_HUGEPAGE
+        ::madvise(m_data, len, MADV_HUGEPAGE);
+#endif
+        return true;
+    }
+    unsigned char *get() const { return m_data; }
+
+private:
+    void release()
+    {
+        if (m_map)
+            ::munmap(m_map, m_mapLength);
+        m_map = nullptr;
+        m_small.reset();
+        m_data = nullptr;
+    }
+
+    std::unique_ptr<unsigned char[]> m_small;
+    void *m_map = nullptr;
+    std::size_t m_mapLength = 0;
+    unsigned char *m_data = nullptr;
+};
+
 struct Buffer
 {
-    std::unique_ptr<unsigned char[]> data;
+    BigBlock data;
     std::size_t size = 0;
 };
 
@@ -114,7 +170,11 @@ bool read_whole_file(const char *path, std::uint64_t maxSize, Buffer &out, std::
         return false;
     }
     const std::size_t size = std::size_t(st.st_size);
-    out.data.reset(new unsigned char[size + 1]);
+    if (!out.data.allocate(size + 1)) {
+        err = std::string("out of memory reading \"") + path + "\"";
+        ::close(fd);
+        return false;
+    }
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd, out.data.get() + got, size - got);
@@ -200,6 +260,11 @@ public:
 
     void write(const void *data, std::size_t len)
     {
+        if (len <= kWriteBufferSize - m_used) { // the usual case: room in the buffer
+            std::memcpy(m_buf.get() + m_used, data, len);
+            m_used += len;
+            return;
+        }
         const char *p = static_cast<const char *>(data);
         while (len > 0) {
             if (m_used == kWriteBufferSize && !flush())
@@ -408,9 +473,34 @@ struct Token
     std::uint32_t length;
 };
 
+// The candidates of one line. Cleared for every line and grown only by a
+// line longer than any before, so adding one is a store and a compare.
+class TokenList
+{
+public:
+    void clear() { m_size = 0; }
+    void push_back(const Token &t)
+    {
+        if (m_size == m_items.size())
+            m_items.resize(m_items.size() * 2 + 32);
+        m_items[m_size++] = t;
+    }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const Token &operator[](std::size_t i) const { return m_items[i]; }
+    const Token &front() const { return m_items[0]; }
+    const Token &back() const { return m_items[m_size - 1]; }
+    const Token *begin() const { return m_items.data(); }
+    const Token *end() const { return m_items.data() + m_size; }
+
+private:
+    std::vector<Token> m_items;
+    std::size_t m_size = 0;
+};
+
 // Whether a candidate occurs twice among the tokens. Short lists (nearly all
 // of them) are compared pairwise; long ones go through a hash set.
-bool has_repeats(const std::vector<Token> &tokens, const unsigned char *text,
+bool has_repeats(const TokenList &tokens, const unsigned char *text,
                  std::unordered_set<std::string_view> &seen)
 {
     const std::size_t n = tokens.size();
@@ -438,7 +528,7 @@ bool has_repeats(const std::vector<Token> &tokens, const unsigned char *text,
 // control characters, none twice. Returns how many there are, or 0 when the
 // list breaks a rule. `tokens` and `seen` are scratch space.
 std::uint32_t count_stored_candidates(const unsigned char *p, std::size_t len,
-                                      std::vector<Token> &tokens,
+                                      TokenList &tokens,
                                       std::unordered_set<std::string_view> &seen)
 {
     if (len == 0 || p[0] == ' ' || p[len - 1] == ' ')
@@ -493,11 +583,57 @@ inline std::uint16_t small_count(std::uint64_t n)
     return n >= kManyCandidates ? kManyCandidates : std::uint16_t(n);
 }
 
+// The entries of a text: at most one per line, so the line count is an
+// exact bound and the array never grows.
+class EntryArray
+{
+public:
+    bool reserve(std::size_t n)
+    {
+        m_capacity = n;
+        return m_block.allocate(n * sizeof(Entry));
+    }
+    void push_back(const Entry &e) { begin()[m_size++] = e; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void resize(std::size_t n) { m_size = std::min(n, m_size); }
+    Entry *begin() const { return reinterpret_cast<Entry *>(m_block.get()); }
+    Entry *end() const { return begin() + m_size; }
+    Entry &operator[](std::size_t i) const { return begin()[i]; }
+
+private:
+    BigBlock m_block;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 struct ParsedText
 {
-    std::vector<Entry> entries;
+    EntryArray entries;
     std::string side; // candidate lists that had to be rewritten
 };
+
+// Counts line feeds eight bytes at a time.
+std::size_t count_line_feeds(const unsigned char *p, std::size_t n)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::size_t count = 0;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t x = w ^ (kOnes * '\n'); // a zero byte where a line feed was
+        // High bit of each byte set exactly where x has a zero byte.
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        // One bit per line feed, at the top of its byte: sum the bytes.
+        count += std::size_t(((zero >> 7) * kOnes) >> 56);
+        p += 8;
+        n -= 8;
+    }
+    while (n--)
+        count += *p++ == '\n';
+    return count;
+}
 
 class TextParser
 {
@@ -509,28 +645,18 @@ public:
         std::size_t pos = 0;
         if (m_size >= 3 && std::memcmp(m_text, "\xEF\xBB\xBF", 3) == 0)
             pos = 3;
-        // One entry per line at most: counting the lines first (memchr is
-        // cheap) lets the entries take exactly the memory they need.
-        std::size_t lines = 1;
-        for (const unsigned char *p = m_text + pos, *end = m_text + m_size;
-             (p = static_cast<const unsigned char *>(std::memchr(p, '\n', std::size_t(end - p))));
-             ++p)
-            ++lines;
-        out.entries.reserve(lines);
+        // At most one entry per line: reserve exactly that.
+        if (!out.entries.reserve(count_line_feeds(m_text + pos, m_size - pos) + 1)) {
+            err = "out of memory";
+            return false;
+        }
         std::uint64_t lineNo = 0;
         while (pos < m_size) {
             ++lineNo;
-            const void *nl = std::memchr(m_text + pos, '\n', m_size - pos);
-            const std::size_t lineEnd =
-                nl ? std::size_t(static_cast<const unsigned char *>(nl) - m_text) : m_size;
-            std::size_t end = lineEnd;
-            if (end > pos && m_text[end - 1] == '\r')
-                --end;
-            if (!parse_line(pos, end, out, err)) {
+            if (!parse_line(pos, out, err)) {
                 err = "line " + std::to_string(lineNo) + ": " + err;
                 return false;
             }
-            pos = nl ? lineEnd + 1 : m_size;
         }
         if (out.entries.empty()) {
             err = "the text holds no table entry";
@@ -540,20 +666,41 @@ public:
     }
 
 private:
-    bool parse_line(std::size_t pos, std::size_t end, ParsedText &out, std::string &err)
+    // A line ends at a line feed, at a carriage return right before one (or
+    // before the end of the text), or at the end of the text.
+    bool at_line_end(std::size_t p) const
+    {
+        return p == m_size || m_text[p] == '\n' ||
+               (m_text[p] == '\r' && (p + 1 == m_size || m_text[p + 1] == '\n'));
+    }
+    std::size_t after_line_end(std::size_t p) const
+    {
+        if (p == m_size)
+            return p;
+        if (m_text[p] == '\n')
+            return p + 1;
+        return p + 1 == m_size ? m_size : p + 2; // CR LF, or CR at the end
+    }
+
+    // Parses the line starting at pos and moves pos to the next line. The
+    // bytes are looked at once: the scan finds the line's end on its way.
+    bool parse_line(std::size_t &pos, ParsedText &out, std::string &err)
     {
         const unsigned char *t = m_text;
+        const std::size_t n = m_size;
         std::size_t p = pos;
-        while (p < end && is_separator(t[p]))
+        while (p < n && is_separator(t[p]))
             ++p;
-        if (p == end)
-            return true; // blank line
-        bool clean = true;
+        if (at_line_end(p)) {
+            pos = after_line_end(p); // blank line
+            return true;
+        }
+        bool clean = true; // the candidates can be taken as they stand
         const std::size_t codeStart = p;
-        while (p < end && is_code_letter(t[p]))
+        while (p < n && is_code_letter(t[p]))
             ++p;
         const std::size_t codeLength = p - codeStart;
-        if (codeLength == 0 || (p < end && !is_separator(t[p]))) {
+        if (codeLength == 0 || (!at_line_end(p) && !is_separator(t[p]))) {
             err = "a code is made of the lower-case letters a to z only";
             return false;
         }
@@ -564,23 +711,29 @@ private:
         // Candidates: runs of anything but separators, which must be valid
         // UTF-8 without control characters.
         m_tokens.clear();
-        if (p < end && (t[p] != ' ' || (p + 1 < end && is_separator(t[p + 1]))))
+        if (!at_line_end(p) && (t[p] != ' ' || (p + 1 < n && is_separator(t[p + 1]))))
             clean = false;
-        while (p < end && is_separator(t[p]))
+        while (p < n && is_separator(t[p]))
             ++p;
         std::size_t tokenStart = p;
-        while (p < end) {
+        while (p < n) {
             const unsigned char c = t[p];
             if (c < 0x80) {
+                if (c == '\n')
+                    break;
                 if (is_separator(c)) {
                     m_tokens.push_back({std::uint32_t(tokenStart), std::uint32_t(p - tokenStart)});
-                    if (c != ' ' || (p + 1 < end && is_separator(t[p + 1])) || p + 1 == end)
+                    if (c != ' ' || (p + 1 < n && is_separator(t[p + 1])))
                         clean = false;
-                    while (p < end && is_separator(t[p]))
+                    while (p < n && is_separator(t[p]))
                         ++p;
+                    if (at_line_end(p))
+                        clean = false; // trailing separators
                     tokenStart = p;
                     continue;
                 }
+                if (c == '\r' && at_line_end(p))
+                    break;
                 if (c < 0x20 || c == 0x7F) {
                     err = "control character in a candidate";
                     return false;
@@ -588,7 +741,7 @@ private:
                 ++p;
                 continue;
             }
-            const std::size_t k = utf8_sequence(t + p, end - p);
+            const std::size_t k = utf8_sequence(t + p, n - p);
             if (k == 0) {
                 err = "a candidate is not valid UTF-8";
                 return false;
@@ -597,6 +750,7 @@ private:
         }
         if (p > tokenStart)
             m_tokens.push_back({std::uint32_t(tokenStart), std::uint32_t(p - tokenStart)});
+        pos = after_line_end(p);
         if (m_tokens.empty()) {
             err = "a code needs at least one candidate";
             return false;
@@ -637,7 +791,7 @@ private:
 
     const unsigned char *m_text;
     std::size_t m_size;
-    std::vector<Token> m_tokens;
+    TokenList m_tokens;
     std::unordered_set<std::string_view> m_seen;
 };
 
@@ -646,7 +800,7 @@ private:
 // dropped. Text that is already in order (the usual case) is only scanned.
 void sort_and_merge(const unsigned char *text, ParsedText &parsed)
 {
-    std::vector<Entry> &v = parsed.entries;
+    EntryArray &v = parsed.entries;
     const char *base = reinterpret_cast<const char *>(text);
     auto code = [base](const Entry &e) { return std::string_view(base + e.codeOffset, e.codeLength); };
 
@@ -750,7 +904,7 @@ ConvertResult text_to_table(const char *txtPath, const char *mbPath)
         return r;
     sort_and_merge(text.data.get(), parsed);
 
-    std::vector<Entry> &v = parsed.entries;
+    EntryArray &v = parsed.entries;
     const char *base = reinterpret_cast<const char *>(text.data.get());
     // Lists of very many candidates only know they are long: count them.
     auto count_of = [&](const Entry &e) -> std::uint32_t {
@@ -850,7 +1004,7 @@ ConvertResult table_to_text(const char *mbPath, const char *txtPath)
     const unsigned char *codes = data + h.codesOffset;
     const unsigned char *cands = data + h.candsOffset;
     std::string_view previous;
-    std::vector<Token> tokens;
+    TokenList tokens;
     std::unordered_set<std::string_view> seen;
     std::uint64_t entryCount = 0;
     std::uint32_t longest = 0;
@@ -966,7 +1120,7 @@ LookupResult lookup_code(const char *mbPath, std::string_view code,
             hi = mid;
         } else {
             std::string list(candsEnd - candsOffset, '\0');
-            std::vector<Token> tokens;
+            TokenList tokens;
             std::unordered_set<std::string_view> seen;
             if (!read_at(fd, std::uint64_t(h.candsOffset) + candsOffset, list.data(),
                          list.size()) ||
