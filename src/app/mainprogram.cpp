@@ -2,12 +2,15 @@
 
 #include "app/globals.h"
 #include "app/hostservice.h"
+#include "backup/backupdialog.h"
 #include "candidate/inputwin.h"
 #include "common/datadir.h"
+#include "dict/dictquerywin.h"
 #include "fcitx/kimagent.h"
 #include "fcitx/x11eventmonitor.h"
 #include "keyboard/keyboard.h"
 #include "settings/settings.h"
+#include "settings/settingwin.h"
 #include "toolbar/contextmenu.h"
 #include "toolbar/systraymenu.h"
 #include "toolbar/toolbarwin.h"
@@ -55,6 +58,9 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     m_toolbarWin = new ToolbarWin(nullptr);
     m_inputWin = new InputWin();
     m_contextMenu = new ContextMenu(nullptr);
+    m_settingWin = new SettingWin(nullptr);
+    m_dictQueryWin = new DictQueryWin(nullptr);
+    m_backupDialog = new BackupDialog(nullptr);
     create_host_dbus_service();
     connect_signals();
 }
@@ -73,8 +79,15 @@ MainProgram::~MainProgram()
     m_keyboard = nullptr;
     delete m_inputWin;
     m_inputWin = nullptr;
+    delete m_settingWin;
+    m_settingWin = nullptr;
     delete m_sysTrayMenu;
     m_sysTrayMenu = nullptr;
+    delete m_dictQueryWin;
+    m_dictQueryWin = nullptr;
+    // The backup dialog stops its worker's thread before it goes.
+    delete m_backupDialog;
+    m_backupDialog = nullptr;
     remove_host_dbus_service();
     // The monitor waits for X events on its own thread: wake it, let it
     // disable its record context and join it, so the exit never hangs.
@@ -158,6 +171,8 @@ void MainProgram::connect_signals()
     connect(m_toolbarWin, &ToolbarWin::signal_switch_char_set, m_kimAgent, &KimAgent::ReloadConfig);
     // 36
     connect(m_toolbarWin, &ToolbarWin::signal_char_font_changed, m_sysTrayMenu, &SysTrayMenu::slot_update_char_font_ico);
+    // 37
+    connect(m_toolbarWin, &ToolbarWin::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
     // 38
     connect(m_toolbarWin, &ToolbarWin::signal_open_context_menu, m_contextMenu, &ContextMenu::slot_show_context_menu);
     // 39
@@ -168,6 +183,8 @@ void MainProgram::connect_signals()
     connect(m_toolbarWin, &ToolbarWin::signal_btn_charWidth_clicked, m_inputWin, &InputWin::slot_update_charWidth_btn_ico);
     // 42
     connect(m_toolbarWin, &ToolbarWin::signal_btn_mark_clicked, m_inputWin, &InputWin::slot_update_mark_btn_ico);
+    // 44
+    connect(m_toolbarWin, &ToolbarWin::signal_open_dict_query_win, m_dictQueryWin, &DictQueryWin::slot_open_win);
     // 45
     connect(m_keyboard, &Keyboard::signal_vk_mode_changed, m_sysTrayMenu, &SysTrayMenu::slot_vk_mode_changed);
     // 46
@@ -178,6 +195,16 @@ void MainProgram::connect_signals()
     connect(m_keyboard, &Keyboard::signal_kb_caps_changed, m_toolbarWin, &ToolbarWin::slot_kb_caps_changed);
     // 49
     connect(m_contextMenu, &ContextMenu::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 51
+    connect(m_contextMenu, &ContextMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
+    // 52
+    connect(m_contextMenu, &ContextMenu::signal_restore_all_settings, m_settingWin, &SettingWin::slot_init_all_setting_page);
+    // 53
+    connect(m_contextMenu, &ContextMenu::signal_show_version_info, m_settingWin, &SettingWin::slot_show_version_info);
+    // 56
+    connect(m_contextMenu, &ContextMenu::signal_backup_lexicon_and_settings, m_backupDialog, &BackupDialog::slot_backup_lexicon_and_settings);
+    // 57
+    connect(m_contextMenu, &ContextMenu::signal_restore_lexicon_and_settings, m_backupDialog, &BackupDialog::slot_restore_lexicon_and_settings);
     // 58
     connect(m_x11EventMonitor, &X11EventMonitor::signal_button_pressed, m_contextMenu, &ContextMenu::slot_button_pressed);
     // 59
@@ -216,6 +243,10 @@ void MainProgram::connect_signals()
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_vk, m_keyboard, &Keyboard::slot_open_win);
     // 76
     connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
+    // 77
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
+    // 88
+    connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_kimAgent, &KimAgent::ReloadConfig);
     // 89
     connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, m_kimAgent, &KimAgent::ReloadConfig);
     // 90
@@ -324,8 +355,7 @@ void MainProgram::slot_dbus_switch_internal_input_method(int im)
 
 void MainProgram::slot_dbus_dict_query(const QString &text)
 {
-    // DictQueryWin: slot_open_win(text).
-    Q_UNUSED(text)
+    m_dictQueryWin->slot_open_win(text);
 }
 
 void MainProgram::slot_dbus_generate_usr_word(int flg, const QString &wordText,
@@ -533,7 +563,7 @@ void MainProgram::slot_dbus_word_freq_switch_ok(const QString &wordText, int flg
 
 void MainProgram::slot_dbus_open_ui_setting()
 {
-    // SettingWin: slot_open_win().
+    m_settingWin->slot_open_win();
 }
 
 void MainProgram::slot_dbus_open_advanced_setting()
@@ -558,7 +588,7 @@ void MainProgram::slot_dbus_edit_pinyin_table()
 
 void MainProgram::slot_dbus_show_version_info()
 {
-    // SettingWin: slot_show_version_info().
+    m_settingWin->slot_show_version_info();
 }
 
 void MainProgram::slot_dbus_edit_quick_table()

@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QString>
 
+class BackupDialog;
 class ContextMenu;
+class DictQueryWin;
 class InputWin;
 class KimAgent;
 class Keyboard;
+class SettingWin;
 class SysTrayMenu;
 class ToolbarWin;
 class X11EventMonitor;
@@ -89,4 +92,7 @@ private:
     Keyboard *m_keyboard = nullptr;
     InputWin *m_inputWin = nullptr;
     SysTrayMenu *m_sysTrayMenu = nullptr;
+    SettingWin *m_settingWin = nullptr;
+    DictQueryWin *m_dictQueryWin = nullptr;
+    BackupDialog *m_backupDialog = nullptr;
 };

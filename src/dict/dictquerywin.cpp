@@ -4,6 +4,7 @@
 #include "dict/dictquerywin_form.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -48,6 +49,8 @@ DictQueryWin::DictQueryWin(QWidget *parent)
     : QMainWindow(parent), ui(new Ui_DictQueryWin), m_dictQuery(new DictQuery(this))
 {
     ui->setupUi(this);
+    // Headwords are words or short phrases; this leaves room for any of them.
+    ui->ledtFind->setMaxLength(kMaxQueryLength);
     setWindowTitle(QStringLiteral("青禾查询"));
     setWindowIcon(QIcon(QStringLiteral(":/image/setting/logo.png")));
 
@@ -85,9 +88,15 @@ void DictQueryWin::connect_list_signal()
 void DictQueryWin::slot_open_win(QString queryText)
 {
     if (!queryText.isEmpty()) {
+        // The field caps the length (see kMaxQueryLength): a megabyte sent
+        // over the bus would otherwise take minutes to lay out.
         ui->ledtFind->setText(queryText);
-        find_word_list(queryText);
-        find_word(queryText);
+        const QString text = ui->ledtFind->text();
+        if (text.size() < queryText.size())
+            qWarning() << "dict query text of" << queryText.size() << "characters is cut to"
+                       << text.size();
+        find_word_list(text);
+        find_word(text);
     }
     move(m_startPos);
     show();

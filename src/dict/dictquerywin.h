@@ -17,6 +17,9 @@ class DictQueryWin : public QMainWindow
     Q_OBJECT
 
 public:
+    // Longest search text taken from the field or from a caller.
+    static constexpr int kMaxQueryLength = 256;
+
     explicit DictQueryWin(QWidget *parent = nullptr);
     ~DictQueryWin() override;
 

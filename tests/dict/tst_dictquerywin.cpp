@@ -240,6 +240,15 @@ private slots:
         QCOMPARE(ui()->ledtFind->text(), QStringLiteral("剪下来剪下来"));
     }
 
+    void huge_query_is_cut_to_the_field()
+    {
+        // As the engine might send it over the bus; must not take ages.
+        m_win->slot_open_win(QString(1 << 20, QLatin1Char('x')) + QStringLiteral("中"));
+        QCOMPARE(m_win->current_word(), QString(DictQueryWin::kMaxQueryLength, QLatin1Char('x')));
+        QCOMPARE(ui()->ledtFind->text(), m_win->current_word());
+        QVERIFY(ui()->textEditBase->toPlainText().isEmpty());
+    }
+
     void unreadable_database_shows_prompt_and_empty_list()
     {
         QFile::remove(dict_path());
