@@ -5,7 +5,9 @@
 #include "app/hostservice.h"
 #include "app/mainprogram.h"
 #include "fcitx/kimagent.h"
+#include "fcitx/x11eventmonitor.h"
 #include "keyboard/keyboard.h"
+#include "keyboard/keybutton.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -86,6 +88,28 @@ private slots:
         QVERIFY(call_host(QStringLiteral("slot_dbus_close_vk"))); // it toggles
         QVERIFY(!kb->isHidden());
         QCOMPARE(reload.count(), 5);
+    }
+
+    void caps_key_followed_through_the_display_monitor()
+    {
+        // The Caps key types Caps Lock; the display monitor sees the key
+        // code and the keyboard reads the indicator anew.
+        auto *monitor = m_main->findChild<X11EventMonitor *>();
+        QVERIFY(monitor);
+        QVERIFY(testenv::wait_until([&] { return monitor->is_recording(); }));
+        Keyboard *kb = find_keyboard();
+        QVERIFY(kb);
+        kb->slot_open_win(VK_PC);
+        QSignalSpy caps(kb, &Keyboard::signal_kb_caps_changed);
+        QTest::mouseClick(kb->key(49), Qt::LeftButton);
+        QVERIFY(testenv::wait_until([&] { return caps.count() == 1; }));
+        QCOMPARE(kb->caps_flg(), 1);
+        QCOMPARE(kb->key(49)->styleSheet(),
+                 QStringLiteral("background-color: rgba(21, 151, 242, 180)"));
+        QTest::mouseClick(kb->key(49), Qt::LeftButton);
+        QVERIFY(testenv::wait_until([&] { return caps.count() == 2; }));
+        QCOMPARE(kb->caps_flg(), 0);
+        QCOMPARE(kb->key(49)->styleSheet(), QString());
     }
 
     void internal_input_method_turns_caps_lock_off()
