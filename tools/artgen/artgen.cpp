@@ -33,6 +33,11 @@ bool ArtSink::save_skeleton(const QImage &image, const QString &relPath)
     return save_png(image, m_root + QStringLiteral("/skel/") + relPath);
 }
 
+bool ArtSink::save_package_file(const QImage &image, const QString &relPath)
+{
+    return save_png(image, m_root + QStringLiteral("/package/") + relPath);
+}
+
 bool ArtSink::save_skeleton_text(const QByteArray &text, const QString &relPath)
 {
     const QString path = m_root + QStringLiteral("/skel/") + relPath;

@@ -21,6 +21,9 @@ public:
     // lands under <out>/skel/ and is installed into ~/.local/tarnel.
     bool save_skeleton(const QImage &image, const QString &relPath);
     bool save_skeleton_text(const QByteArray &text, const QString &relPath);
+    // A file installed with the product outside the skeleton (the
+    // application icon): relPath lands under <out>/package/.
+    bool save_package_file(const QImage &image, const QString &relPath);
 
     // Writes <out>/resources/images.qrc listing every saved resource.
     bool write_qrc() const;
