@@ -36,10 +36,10 @@ int main(int argc, char **argv)
     Keyboard kb(VK_PC, nullptr);
     int rc = 0;
     for (int i = 2; i < argc; ++i) {
-        const QStringList spec = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
+        const QStringList request = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
         bool ok = false;
-        const int layout = spec.value(1).toInt(&ok);
-        if (spec.size() != 2 || !ok || layout < VK_PC || layout > VK_USER) {
+        const int layout = request.value(1).toInt(&ok);
+        if (request.size() != 2 || !ok || layout < VK_PC || layout > VK_USER) {
             fprintf(stderr, "bad argument: %s\n", argv[i]);
             rc = 2;
             continue;
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         settle(300); // let the server draw the repainted keys
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
             0, kb.x(), kb.y(), kb.width(), kb.height());
-        const QString path = outDir + QLatin1Char('/') + spec.at(0) + QStringLiteral(".png");
+        const QString path = outDir + QLatin1Char('/') + request.at(0) + QStringLiteral(".png");
         if (!shot.save(path)) {
             fprintf(stderr, "cannot save %s\n", qPrintable(path));
             rc = 1;
