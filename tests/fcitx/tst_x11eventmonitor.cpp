@@ -62,7 +62,19 @@ class TestX11EventMonitor : public QObject
 {
     Q_OBJECT
 
+    // The X server resets whenever its last client leaves, and refuses
+    // connections meanwhile; this program has no other connection of its
+    // own between cases, so it keeps one open for its whole run.
+    DisplayPtr m_keepServer;
+
 private slots:
+    void initTestCase()
+    {
+        m_keepServer.reset(XOpenDisplay(nullptr));
+        QVERIFY(m_keepServer);
+    }
+    void cleanupTestCase() { m_keepServer.reset(); }
+
     // Real events through the real server: keys and buttons in the orders
     // that make or do not make a click.
     void real_events_data()
