@@ -9,6 +9,9 @@
 #include "fcitx/kimagent.h"
 #include "fcitx/x11eventmonitor.h"
 #include "keyboard/keyboard.h"
+#include "lexicon/lexicontoolwin.h"
+#include "lexicon/texteditwin.h"
+#include "lexicon/usrgenworddialog.h"
 #include "settings/settings.h"
 #include "settings/settingwin.h"
 #include "toolbar/contextmenu.h"
@@ -59,6 +62,9 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     m_inputWin = new InputWin();
     m_contextMenu = new ContextMenu(nullptr);
     m_settingWin = new SettingWin(nullptr);
+    m_lexiconToolWin = new LexiconToolWin(nullptr);
+    m_usrGenWordDialog = new UsrGenWordDialog(nullptr);
+    m_textEditWin = new TextEditWin(nullptr);
     m_dictQueryWin = new DictQueryWin(nullptr);
     m_backupDialog = new BackupDialog(nullptr);
     create_host_dbus_service();
@@ -81,8 +87,15 @@ MainProgram::~MainProgram()
     m_inputWin = nullptr;
     delete m_settingWin;
     m_settingWin = nullptr;
+    // The toolbox waits for a conversion still running before it goes.
+    delete m_lexiconToolWin;
+    m_lexiconToolWin = nullptr;
     delete m_sysTrayMenu;
     m_sysTrayMenu = nullptr;
+    delete m_usrGenWordDialog;
+    m_usrGenWordDialog = nullptr;
+    delete m_textEditWin;
+    m_textEditWin = nullptr;
     delete m_dictQueryWin;
     m_dictQueryWin = nullptr;
     // The backup dialog stops its worker's thread before it goes.
@@ -183,6 +196,8 @@ void MainProgram::connect_signals()
     connect(m_toolbarWin, &ToolbarWin::signal_btn_charWidth_clicked, m_inputWin, &InputWin::slot_update_charWidth_btn_ico);
     // 42
     connect(m_toolbarWin, &ToolbarWin::signal_btn_mark_clicked, m_inputWin, &InputWin::slot_update_mark_btn_ico);
+    // 43
+    connect(m_toolbarWin, &ToolbarWin::signal_open_generate_word_dialog, m_usrGenWordDialog, &UsrGenWordDialog::slot_show_dialog);
     // 44
     connect(m_toolbarWin, &ToolbarWin::signal_open_dict_query_win, m_dictQueryWin, &DictQueryWin::slot_open_win);
     // 45
@@ -195,12 +210,18 @@ void MainProgram::connect_signals()
     connect(m_keyboard, &Keyboard::signal_kb_caps_changed, m_toolbarWin, &ToolbarWin::slot_kb_caps_changed);
     // 49
     connect(m_contextMenu, &ContextMenu::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 50
+    connect(m_contextMenu, &ContextMenu::signal_open_lexicon_tool, m_lexiconToolWin, &LexiconToolWin::open_win);
     // 51
     connect(m_contextMenu, &ContextMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
     // 52
     connect(m_contextMenu, &ContextMenu::signal_restore_all_settings, m_settingWin, &SettingWin::slot_init_all_setting_page);
     // 53
     connect(m_contextMenu, &ContextMenu::signal_show_version_info, m_settingWin, &SettingWin::slot_show_version_info);
+    // 54
+    connect(m_contextMenu, &ContextMenu::signal_open_textEdit_win, m_textEditWin, &TextEditWin::slot_open_textEdit_win);
+    // 55
+    connect(m_contextMenu, &ContextMenu::signal_open_user_word_dialog, m_usrGenWordDialog, &UsrGenWordDialog::slot_show_dialog);
     // 56
     connect(m_contextMenu, &ContextMenu::signal_backup_lexicon_and_settings, m_backupDialog, &BackupDialog::slot_backup_lexicon_and_settings);
     // 57
@@ -245,6 +266,26 @@ void MainProgram::connect_signals()
     connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
     // 77
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
+    // 78
+    connect(m_usrGenWordDialog, &UsrGenWordDialog::signal_user_word_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 79
+    connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 80
+    connect(m_textEditWin, &TextEditWin::signal_quickTable_file_saved, m_kimAgent, &KimAgent::ReloadConfig);
+    // 81
+    connect(m_textEditWin, &TextEditWin::signal_imTable_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 82
+    connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_toolbarWin, &ToolbarWin::slot_load_setting_data);
+    // 83
+    connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_keyboard, &Keyboard::slot_load_setting_data);
+    // 84
+    connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_inputWin, &InputWin::slot_load_setting_data);
+    // 85
+    connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_sysTrayMenu, &SysTrayMenu::slot_load_setting_data);
+    // 86
+    connect(m_textEditWin, &TextEditWin::signal_userWord_file_saved, m_usrGenWordDialog, &UsrGenWordDialog::slot_userWord_file_saved);
+    // 87
+    connect(m_lexiconToolWin, &LexiconToolWin::signal_user_word_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
     // 88
     connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_kimAgent, &KimAgent::ReloadConfig);
     // 89
@@ -257,6 +298,8 @@ void MainProgram::connect_signals()
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_inputWin, &InputWin::slot_load_setting_data);
     // 93
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_sysTrayMenu, &SysTrayMenu::slot_load_setting_data);
+    // 94
+    connect(m_lexiconToolWin, &LexiconToolWin::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
     // clang-format on
 }
 
@@ -366,7 +409,7 @@ void MainProgram::slot_dbus_generate_usr_word(int flg, const QString &wordText,
         m_inputWin->show_user_word_operation_prompt(1, wordText, wordCode);
         break;
     case 1:
-        // UsrGenWordDialog: add_user_word(wordText, wordCode).
+        m_usrGenWordDialog->add_user_word(wordText, wordCode);
         m_inputWin->close_user_word_operation_prompt();
         break;
     case 2:
@@ -374,13 +417,11 @@ void MainProgram::slot_dbus_generate_usr_word(int flg, const QString &wordText,
         break;
     case 3:
         m_inputWin->close_user_word_operation_prompt();
-        // UsrGenWordDialog: slot_show_dialog(wordText, wordCode).
+        m_usrGenWordDialog->slot_show_dialog(wordText, wordCode);
         break;
     default:
         break;
     }
-    Q_UNUSED(wordText)
-    Q_UNUSED(wordCode)
 }
 
 void MainProgram::slot_dbus_delete_usr_word(int flg, const QString &wordText,
@@ -391,7 +432,7 @@ void MainProgram::slot_dbus_delete_usr_word(int flg, const QString &wordText,
         m_inputWin->show_user_word_operation_prompt(0, wordText, wordCode);
         break;
     case 1:
-        // UsrGenWordDialog: delete_user_word(wordText, wordCode).
+        m_usrGenWordDialog->delete_user_word(wordText, wordCode);
         m_inputWin->close_user_word_operation_prompt();
         break;
     case 2:
@@ -400,8 +441,6 @@ void MainProgram::slot_dbus_delete_usr_word(int flg, const QString &wordText,
     default:
         break;
     }
-    Q_UNUSED(wordText)
-    Q_UNUSED(wordCode)
 }
 
 void MainProgram::slot_dbus_usr_word_load_ok()
@@ -568,22 +607,22 @@ void MainProgram::slot_dbus_open_ui_setting()
 
 void MainProgram::slot_dbus_open_advanced_setting()
 {
-    // TextEditWin: slot_open_textEdit_win(EDIT_SETTING).
+    m_textEditWin->slot_open_textEdit_win(EDIT_SETTING);
 }
 
 void MainProgram::slot_dbus_edit_usr_table()
 {
-    // TextEditWin: slot_open_textEdit_win(EDIT_USER_WORD).
+    m_textEditWin->slot_open_textEdit_win(EDIT_USER_WORD);
 }
 
 void MainProgram::slot_dbus_edit_wubi_table()
 {
-    // TextEditWin: slot_open_textEdit_win(EDIT_WUBI_TABLE).
+    m_textEditWin->slot_open_textEdit_win(EDIT_WUBI_TABLE);
 }
 
 void MainProgram::slot_dbus_edit_pinyin_table()
 {
-    // TextEditWin: slot_open_textEdit_win(EDIT_PINYIN_TABLE).
+    m_textEditWin->slot_open_textEdit_win(EDIT_PINYIN_TABLE);
 }
 
 void MainProgram::slot_dbus_show_version_info()
@@ -593,7 +632,7 @@ void MainProgram::slot_dbus_show_version_info()
 
 void MainProgram::slot_dbus_edit_quick_table()
 {
-    // TextEditWin: slot_open_textEdit_win(EDIT_QUICK_TABLE).
+    m_textEditWin->slot_open_textEdit_win(EDIT_QUICK_TABLE);
 }
 
 void MainProgram::slot_dbus_set_recode_calib_flg(int flg)

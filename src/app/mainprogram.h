@@ -14,9 +14,12 @@ class DictQueryWin;
 class InputWin;
 class KimAgent;
 class Keyboard;
+class LexiconToolWin;
 class SettingWin;
 class SysTrayMenu;
+class TextEditWin;
 class ToolbarWin;
+class UsrGenWordDialog;
 class X11EventMonitor;
 
 class MainProgram : public QObject
@@ -93,6 +96,9 @@ private:
     InputWin *m_inputWin = nullptr;
     SysTrayMenu *m_sysTrayMenu = nullptr;
     SettingWin *m_settingWin = nullptr;
+    LexiconToolWin *m_lexiconToolWin = nullptr;
+    UsrGenWordDialog *m_usrGenWordDialog = nullptr;
+    TextEditWin *m_textEditWin = nullptr;
     DictQueryWin *m_dictQueryWin = nullptr;
     BackupDialog *m_backupDialog = nullptr;
 };
