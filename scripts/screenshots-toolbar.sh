@@ -20,7 +20,10 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
     if [ -n "${panel_pid:-}" ]; then kill "$panel_pid" 2>/dev/null || true; fi
-    for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
+    for ((i=${#pids[@]}-1; i>=0; i--)); do
+        kill "${pids[$i]}" 2>/dev/null || true
+        wait "${pids[$i]}" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -101,5 +104,43 @@ sleep 0.3
 import -window root -crop "$((w2 + 16))x$((h + 16))+$((x - 8))+$((y - 8))" +repage "$out/toolbar-collapsed.png"
 
 import -window root -crop 200x32+1080+0 +repage "$out/tray-icon.png"
+
+# Geometry "WxH+X+Y" of the panel's open pop-up menu: a shown top-level
+# window of the panel other than the toolbar, taller than the tray icon.
+popup_geometry() {
+    local id
+    for id in $(xwininfo -root -tree | awk '/^     0x/ && /"tarnel-panel"/ && !/IndicateWin/ {print $1}'); do
+        local info; info=$(xwininfo -id "$id")
+        echo "$info" | grep -q IsViewable || continue
+        local pw ph px py
+        pw=$(echo "$info" | awk '/Width:/ {print $2}')
+        ph=$(echo "$info" | awk '/Height:/ {print $2}')
+        px=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+        py=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+        [ "$ph" -gt 40 ] && { echo "${pw}x${ph}+${px}+${py}"; return 0; }
+    done
+    return 1
+}
+# The tray menu, opened by a right click on the docked icon.
+read -r _ _ ix iy iw ih < <(grep '^docked' "$work/tray.log" | head -n1)
+xdotool mousemove "$((ix + iw / 2))" "$((iy + ih / 2))" click 3
+if wait_for 50 popup_geometry; then
+    sleep 0.3
+    import -window root -crop 300x260+980+0 +repage "$out/tray-menu.png"
+fi
+no_popup() { ! popup_geometry; }
+xdotool key Escape
+wait_for 50 no_popup || true
+
+# The panel's own menu, asked for with a right click on the toolbar; it
+# opens at the pointer, flipped up and left near the screen's corner.
+xdotool mousemove "$((x + 90))" "$((y + 20))" click 3
+if wait_for 50 popup_geometry; then
+    sleep 0.3
+    IFS='x+' read -r mw mh mx my < <(popup_geometry)
+    import -window root -crop "$((mw + 24))x$((mh + 24))+$((mx - 12))+$((my - 12))" +repage \
+        "$out/context-menu.png"
+fi
+xdotool key Escape
 host_call slot_dbus_panel_exit >/dev/null || true
-echo "saved: $out/toolbar-extended.png $out/toolbar-collapsed.png $out/tray-icon.png"
+echo "saved in $out: toolbar-extended.png toolbar-collapsed.png tray-icon.png tray-menu.png context-menu.png"
