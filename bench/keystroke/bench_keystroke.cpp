@@ -122,11 +122,12 @@ bool play(const QString &service, const QString &iface, int keystrokes, int warm
         QStringList words;
         for (int k = 0; k < 10; ++k)
             words << QStringLiteral("词%1语%2:%3").arg(k).arg(i % 7).arg(code.left(2));
+        // Every tenth keystroke has paged forward, as a typist does now and then.
         QElapsedTimer t;
         t.start();
         bus.send(sig("UpdatePreeditText", {code, QString()}));
         bus.send(sig("UpdatePreeditCaret", {code.size()}));
-        bus.send(sig("UpdateLookupTable", {labels, words, attrs, i % 3 != 0, true}));
+        bus.send(sig("UpdateLookupTable", {labels, words, attrs, i % 10 == 9, true}));
         bus.send(sig("ShowLookupTable", {true}));
         bus.send(sig("UpdateSpotLocation", {200 + i % 50, 300}));
         QDBusMessage call = QDBusMessage::createMethodCall(service, "/", iface, "slot_dbus_test");

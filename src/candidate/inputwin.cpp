@@ -221,7 +221,10 @@ void InputWin::build_form()
     m_tableWidget = new QTableWidget(m_frameText);
     m_tableWidget->setObjectName(QStringLiteral("tableWidget"));
     m_tableWidget->setMinimumWidth(250);
-    m_tableWidget->setStyleSheet(QStringLiteral("border-image: url(:/image/transparent.png);"));
+    // Transparent without an image: a stretched transparent border image
+    // cascades to every cell and label of the table and costs a scaled image
+    // blend over each of them on every repaint, i.e. on every keystroke.
+    m_tableWidget->setStyleSheet(QStringLiteral("background: transparent;"));
     vLayoutText->addWidget(m_tableWidget);
 
     auto *hLayoutPrompt = new QHBoxLayout();
@@ -439,6 +442,9 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
         m_preeditText = text;
     }
     m_labelPreEdit->setText(preedit_display_text(m_preeditText));
+    // The caret mark belongs to the previous text: a blink before the next
+    // caret update must not bring that text back.
+    m_caretPos = -1;
     if (!m_caretTimer->isActive() && !SysTrayMenu::is_extern_im()) {
         m_caretTimer->start(1000);
         m_caretVisible = false;

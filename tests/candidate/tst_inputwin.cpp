@@ -265,6 +265,11 @@ private slots:
         }());
         m_win->slot_caret_blink();
         QCOMPARE(label("labelPreEdit")->text(), visible);
+        // New text without a caret update yet: a blink never brings old text back.
+        m_win->slot_kim_UpdatePreeditText("xyz", "");
+        m_win->slot_caret_blink();
+        QCOMPARE(label("labelPreEdit")->text(), QStringLiteral("xyz"));
+        m_win->slot_kim_UpdatePreeditCaret(1);
         // The timer drives it.
         QTRY_VERIFY_WITH_TIMEOUT(!m_win->caret_visible(), 3000);
     }
