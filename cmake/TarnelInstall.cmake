@@ -52,8 +52,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/licenses DESTINATION ${CMAKE_INSTALL_
 set(_help_out ${CMAKE_BINARY_DIR}/generated/skel/help)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.html ${_help_out}/help.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.css ${_help_out}/help.css COPYONLY)
-foreach(_pic candidate-horizontal candidate-vertical toolbar tray-menu context-menu keyboard-pc
-             settings-window lexicon-toolbox dict-window backup-dialog)
+foreach(_pic candidate-window candidate-vertical toolbar-extended tray-menu context-menu keyboard-pc
+             settings-common lexicon-toolbox dict-window backup-dialog)
     if(EXISTS ${CMAKE_SOURCE_DIR}/docs/images/${_pic}.png)
         configure_file(${CMAKE_SOURCE_DIR}/docs/images/${_pic}.png ${_help_out}/${_pic}.png COPYONLY)
     endif()
@@ -91,7 +91,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx (>= 1:4.2), fcitx-module-dbus, fcitx-
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx-table-wubi")
 # The conversion library lives in the multiarch directory and is found by its
 # soname: the loader cache is refreshed after install and removal.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_pkg}/debian/triggers)
+# The autostart entry is a configuration file: an administrator may edit or
+# remove it, and dpkg keeps that choice across upgrades.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_pkg}/debian/triggers ${_pkg}/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
 
