@@ -144,9 +144,12 @@ QPoint ContextMenu::menu_position(const QPoint &pointer, const QSize &menuSize,
 void ContextMenu::slot_show_context_menu()
 {
     const QPoint pointer = QCursor::pos();
-    move(pointer);
-    show();
+    // Sized and placed before it maps, so it never flashes at the pointer
+    // first and jumps afterwards.
+    ensurePolished();
+    resize(sizeHint());
     move(menu_position(pointer, size(), desktop_geometry()));
+    show();
 }
 
 void ContextMenu::slot_key_pressed(int key)
