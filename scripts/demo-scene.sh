@@ -28,6 +28,7 @@ name_on_bus() {
         org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "\"$1\""
 }
 candidate_window() { xdotool search --onlyvisible --name '^InputWin$' 2>/dev/null | head -n1; }
+has_candidate_window() { [ -n "$(candidate_window)" ]; }
 
 [ -x "$session" ] || { echo "demo: $session is missing" >&2; exit 1; }
 command -v fcitx >/dev/null || { echo "demo: fcitx 4 is not installed" >&2; exit 1; }
@@ -43,16 +44,19 @@ wait_for 100 name_on_bus org.kde.impanel || { echo "demo: the panel did not take
 
 in_fcitx_home "$session" activate "$fdir"
 xdotool type --delay 150 "$code"
-wait_for 50 test -n "$(candidate_window)" || { echo "demo: no candidate window appeared" >&2; exit 1; }
+wait_for 100 has_candidate_window || { echo "demo: no candidate window appeared" >&2; exit 1; }
 # Give the window one more frame to paint after it was mapped.
 sleep 0.5
 
-# Crop to the client and the candidate window.
+# Crop to the client and the candidate window, with a margin.
 eval "$(xdotool getwindowgeometry --shell "$(candidate_window)")"
 cx=$X; cy=$Y; cw=$WIDTH; ch=$HEIGHT
-left=$(( cx < 100 ? cx : 100 )); top=80
-right=$(( cx + cw + 40 )); [ $right -lt 700 ] && right=700
-bottom=$(( cy + ch + 40 ))
+eval "$(xdotool getwindowgeometry --shell "$(cat "$fdir/window")")"
+left=$(( (cx < X ? cx : X) - 20 )); top=$(( (cy < Y ? cy : Y) - 20 ))
+right=$(( (cx + cw > X + WIDTH ? cx + cw : X + WIDTH) + 20 ))
+bottom=$(( (cy + ch > Y + HEIGHT ? cy + ch : Y + HEIGHT) + 20 ))
+[ $left -lt 0 ] && left=0
+[ $top -lt 0 ] && top=0
 mkdir -p "$(dirname "$shot")"
-import -window root -crop "$((right - left + 20))x$((bottom - top))+$((left - 20))+$top" +repage "$shot"
+import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$shot"
 echo "Candidate window screenshot: $shot"
