@@ -7,6 +7,7 @@
 #include "lexicon/lexicontoolwin.h"
 #include "lexicon/userwordfile.h"
 #include "modalclicker.h"
+#include "shots.h"
 #include "settings/settings.h"
 #include "testenv.h"
 
@@ -115,6 +116,7 @@ private slots:
             run(win.findChild<QPushButton *>(button),
                 {ModalScript::choose_file(target),
                  ModalScript::click("确定(&O)", [&](QMessageBox *box) {
+                     maybe_screenshot(box, "lexicon-export-done");
                      cancelDisabled = !box->button(QMessageBox::Cancel)->isEnabled();
                  })});
         QCOMPARE(texts, QStringList{QStringLiteral("词库导出完成！数目：%1").arg(entries)});
@@ -373,6 +375,7 @@ private slots:
         QTRY_COMPARE(title->styleSheet(),
                      QString("color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);"));
         QCOMPARE(close->styleSheet(), QString("border-image: url(:/image/setting/close1.png);"));
+        maybe_screenshot(&win, "lexicon-toolbox");
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(close, &enter);
         QCOMPARE(close->styleSheet(), QString("border-image: url(:/image/setting/close2.png);"));

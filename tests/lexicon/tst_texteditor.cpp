@@ -6,6 +6,7 @@
 #include "lexicon/textfinddialog.h"
 #include "lexicon/texteditwin.h"
 #include "modalclicker.h"
+#include "shots.h"
 #include "settings/settings.h"
 #include "testenv.h"
 
@@ -420,6 +421,8 @@ private slots:
         dialog->findChild<QCheckBox *>("ckbCaseSensitive")->setChecked(caseSensitive);
         dialog->findChild<QCheckBox *>("ckbWholeWordMatch")->setChecked(wholeWord);
         dialog->findChild<QPushButton *>(prev ? "btnPrev" : "btnNext")->click();
+        maybe_screenshot(&win, "text-editor");
+        maybe_screenshot(dialog, "text-find-dialog");
 
         const QTextCursor after = editor(win)->textCursor();
         if (foundAt < 0) {

@@ -5,6 +5,7 @@
 #include "lexicon/usrgenworddialog.h"
 #include "lexicon/userwordfile.h"
 #include "modalclicker.h"
+#include "shots.h"
 #include "settings/settings.h"
 #include "testenv.h"
 
@@ -191,6 +192,7 @@ private slots:
         QSignalSpy changed(&dialog, &UsrGenWordDialog::signal_user_word_changed);
         QTimer::singleShot(0, &dialog, [&dialog] {
             QVERIFY(dialog.isVisible());
+            maybe_screenshot(&dialog, "user-word-dialog");
             QCOMPARE(dialog.findChild<QLineEdit *>("ledtWordText")->text(), QString("你好"));
             dialog.findChild<QPushButton *>("btnOk")->click();
         });
