@@ -84,10 +84,10 @@ void BackupWorker::start_backup()
 {
     const QString lexicon = Settings::get_cur_used_lexicon();
     const QByteArray name = lexicon.toUtf8();
-    if (name.size() > kMaxNameBytes) {
+    if (name.size() > kMaxNameBytes || name.contains('\0') || !is_safe_lexicon_name(name)) {
         // Such a name could not be restored from the archive; refuse early
         // rather than write a backup that is useless.
-        qWarning().noquote() << quoted(lexicon) << "lexicon name is too long to back up!";
+        qWarning().noquote() << quoted(lexicon) << "is invalid as a lexicon name to back up!";
         emit signal_process_updated(m_opFlg, -1);
         return;
     }

@@ -130,9 +130,17 @@ private slots:
         QCOMPARE(run(0, testenv::scratch_dir() + "/no/such/dir/x.bak"), -1);
     }
 
+    void backup_refuses_unrestorable_name_data()
+    {
+        QTest::addColumn<QString>("lexicon");
+        QTest::newRow("128 bytes") << QString(128, QLatin1Char('n'));
+        QTest::newRow("43 chinese characters") << QString(43, QChar(0x8BCD)); // 129 bytes
+        QTest::newRow("leaves data/mb") << QStringLiteral("../x");
+        QTest::newRow("dot-dot") << QStringLiteral("..");
+    }
     void backup_refuses_unrestorable_name()
     {
-        const QString lexicon(128, QLatin1Char('n'));
+        QFETCH(QString, lexicon);
         QVERIFY(set_lexicon(lexicon));
         write_home(sample_home(lexicon));
         QCOMPARE(run(0, m_archive), -1);
