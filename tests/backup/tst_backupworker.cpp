@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace backupfixture;
 
@@ -162,6 +164,36 @@ private slots:
         const auto files = snapshot(testenv::data_dir());
         for (int i = 0; i < 5; ++i)
             QCOMPARE(files.value(h.relPaths().at(i)), h.contents().at(i));
+        QCOMPARE(files.size(), 5); // no temporary file left behind
+    }
+
+    void failed_write_keeps_the_old_file()
+    {
+        // Writes past a file-size limit fail half-way, as on a full disk.
+        const Home old = sample_home(QStringLiteral("lex"));
+        write_home(old);
+        QList<QByteArray> pieces = old.contents();
+        pieces[1] = QByteArray(64 * 1024, 'A'); // fails: above the limit
+        pieces[4] = QByteArray(48 * 1024, 'C'); // fails: above the limit
+        pieces[2] = QByteArray("new words\n");  // small: replaced
+        QVERIFY(testenv::write_file(m_archive, build_archive("lex", pieces)));
+
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 16 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int result = run(1, m_archive);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(result, 100);
+        const auto files = snapshot(testenv::data_dir());
+        QCOMPARE(files.value(old.relPaths().at(1)), old.attach);
+        QCOMPARE(files.value(old.relPaths().at(4)), old.config);
+        QCOMPARE(files.value(old.relPaths().at(2)), pieces[2]);
+        QCOMPARE(files.value(old.relPaths().at(0)), pieces[0]);
         QCOMPARE(files.size(), 5); // no temporary file left behind
     }
 
