@@ -167,6 +167,26 @@ private slots:
         QCOMPARE(files.size(), 5); // no temporary file left behind
     }
 
+    void backup_write_failure_is_reported_and_keeps_old_archive()
+    {
+        const Home h = sample_home(QStringLiteral("lex"));
+        QVERIFY(set_lexicon(h.lexicon));
+        write_home(h);
+        QVERIFY(testenv::write_file(m_archive, "an older archive"));
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 8 * 1024; // below the archive's size
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int result = run(0, m_archive);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(result, -1);
+        QCOMPARE(testenv::read_file(m_archive), QByteArray("an older archive"));
+        QCOMPARE(QDir(testenv::scratch_dir()).entryList(QDir::Files), QStringList{"t.bak"});
+    }
+
     void failed_write_keeps_the_old_file()
     {
         // Writes past a file-size limit fail half-way, as on a full disk.
