@@ -26,7 +26,7 @@ constexpr std::uint16_t kMajorVersion = 1;
 constexpr std::uint16_t kMinorVersion = 0;
 constexpr std::uint32_t kHeaderSize = 64;
 constexpr std::uint32_t kRecordSize = 12;
-constexpr std::size_t kWriteBufferSize = 1 << 20;
+constexpr std::size_t kWriteBufferSize = 256 << 10;
 
 // ---------------------------------------------------------------- bytes ---
 
@@ -104,13 +104,16 @@ public:
     {
         release();
         constexpr std::size_t kHuge = std::size_t(2) << 20;
-        if (bytes < 4 * kHuge) {
-            // Small: huge pages would cost more to clear than they save.
+        if (bytes < kHuge) {
+            // Too small for a huge page.
             m_small.reset(new (std::nothrow) unsigned char[std::max<std::size_t>(bytes, 1)]);
             m_data = m_small.get();
             return m_data != nullptr;
         }
-        const std::size_t len = (std::max<std::size_t>(bytes, 1) + kHuge - 1) / kHuge * kHuge;
+        // Room to start on a huge-page boundary; only whole huge pages are
+        // marked, so the tail stays in small pages and the block takes no
+        // more memory than it uses.
+        const std::size_t len = (bytes + 4095) / 4096 * 4096;
         void *p = ::mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
@@ -120,7 +123,7 @@ public:
         const std::uintptr_t aligned = (std::uintptr_t(p) + kHuge - 1) / kHuge * kHuge;
         m_data = reinterpret_cast<unsigned char *>(aligned);
 #ifdef MADV_HUGEPAGE
-        ::madvise(m_data, len, MADV_HUGEPAGE);
+        ::madvise(m_data, len / kHuge * kHuge, MADV_HUGEPAGE);
 #endif
         return true;
     }
