@@ -263,6 +263,10 @@ private slots:
                                   << "" << true;
         QTest::newRow("character set")
             << "btnCharSet" << QByteArray(SIGNAL(signal_switch_char_set())) << "" << true;
+        QTest::newRow("input mode")
+            << "btnMode" << QByteArray(SIGNAL(signal_fcitx_switch_inputmethod_1())) << "" << true;
+        QTest::newRow("output font")
+            << "btnCharFont" << QByteArray(SIGNAL(signal_switch_char_font())) << "" << true;
         QTest::newRow("keyboard is silent")
             << "btnKeyboard" << QByteArray(SIGNAL(signal_toggle_vk())) << "" << false;
     }
