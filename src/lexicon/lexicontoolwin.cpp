@@ -417,7 +417,9 @@ void LexiconToolWin::add_del_user_word_from_file(int add, const QString &path)
         qWarning().noquote() << path << " open failed!";
         return;
     }
-    const QStringList entries = parse_batch_word_text(QString::fromUtf8(batch.readAll()));
+    const QByteArray content = batch.readAll();
+    const QStringList entries =
+        parse_batch_word_text(QString::fromUtf8(content.constData(), content.size()));
     batch.close();
 
     const int count = apply_batch_words(user_word_file_path(), entries, add != 0);

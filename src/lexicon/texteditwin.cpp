@@ -199,7 +199,10 @@ void TextEditWin::load_file_into_editor()
     m_editCount = 0;
     if (file.open(QIODevice::ReadWrite | QIODevice::Text)) {
         setWindowTitle(m_filePath + QStringLiteral("[*]"));
-        ui.plainTextEdit->setPlainText(QString::fromUtf8(file.readAll()));
+        // Sized: fromUtf8(QByteArray) would stop at a zero byte, and saving
+        // would then drop the rest of the file.
+        const QByteArray content = file.readAll();
+        ui.plainTextEdit->setPlainText(QString::fromUtf8(content.constData(), content.size()));
         move(m_homeX, m_homeY);
     } else {
         qWarning().noquote() << m_filePath << " open failed!";

@@ -22,7 +22,9 @@ QStringList split_text_lines(const QByteArray &utf8)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     bytes.replace("\r\n", "\n");
-    return QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    // The whole array: QString::fromUtf8(QByteArray) stops at the first zero
+    // byte, and a rewrite would then drop every line after it.
+    return QString::fromUtf8(bytes.constData(), bytes.size()).split(QLatin1Char('\n'));
 }
 
 void sort_user_word_lines(QStringList &lines)

@@ -154,6 +154,18 @@ private slots:
         QVERIFY(QDir().rmdir(quick_table_path()));
     }
 
+    void zero_byte_survives_open_and_save()
+    {
+        const QByteArray content("s=a\0b\nd=、\n", 12);
+        QVERIFY(testenv::write_file(quick_table_path(), content));
+        TextEditWin win;
+        win.slot_open_textEdit_win(EDIT_QUICK_TABLE);
+        ModalClicker clicker({"确认(&OK)"});
+        action(&win, "保存(&S)")->trigger();
+        QCOMPARE(clicker.texts, QStringList{"保存成功！"});
+        QCOMPARE(testenv::read_file(quick_table_path()), content);
+    }
+
     void saving_user_words_normalises()
     {
         QVERIFY(testenv::write_file(user_word_path(),

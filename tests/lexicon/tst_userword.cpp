@@ -66,6 +66,9 @@ private slots:
             << QByteArray("[UserWord]\ntime=$H时\ntime=$h时\n");
         QTest::newRow("missing file") << QByteArray() << "你好" << "ab"
                                       << QByteArray("[UserWord]\nab=你好\n");
+        QTest::newRow("zero byte in an entry")
+            << QByteArray("[UserWord]\nb=\0x\nc=丙\n", 22) << "甲" << "a"
+            << QByteArray("[UserWord]\na=甲\nb=\0x\nc=丙\n", 28);
         QTest::newRow("CRLF, byte-order mark, stray header")
             << QByteArray("\xEF\xBB\xBF[UserWord]\r\nb=乙\r\n[UserWord]\r\n") << "甲" << "a"
             << QByteArray("[UserWord]\na=甲\nb=乙\n");
