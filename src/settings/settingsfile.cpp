@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSaveFile>
 #include <QSettings>
 
 #include <algorithm>
+#include <cstring>
 
 QMutex &lexicon_name_mutex(); // settings.cpp
 
@@ -22,13 +24,47 @@ QString home_dir()
 
 // A QSettings on config.ini as the engine expects it: INI, UTF-8. Its
 // directory is made first so that the first write of a fresh account lands.
+//
+// Qt 5's QSettings renames its new file into place even when the last write
+// into it failed (a full disk), which would leave a cut config.ini. So the
+// file is checked after the write: a complete file ends with a line feed and
+// holds one line per key. A cut one is replaced by the old content again.
 struct ConfigIni
 {
-    ConfigIni() : ini(Settings::config_file_path(), QSettings::IniFormat)
+    ConfigIni() : before(read_config()), ini(Settings::config_file_path(), QSettings::IniFormat)
     {
         QDir().mkpath(QFileInfo(Settings::config_file_path()).absolutePath());
         ini.setIniCodec("UTF-8");
     }
+    ~ConfigIni()
+    {
+        ini.sync();
+        const QByteArray now = read_config();
+        if (now == before)
+            return;
+        int keyLines = 0;
+        for (const QByteArray &line : now.split('\n'))
+            if (!line.trimmed().isEmpty() && !line.startsWith('['))
+                ++keyLines;
+        if (now.endsWith('\n') && keyLines == ini.allKeys().size())
+            return;
+        const QString path = Settings::config_file_path();
+        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << "write failed!";
+        QSaveFile back(path);
+        if (before.isEmpty()) {
+            QFile::remove(path); // there was none: a fresh start beats a cut file
+        } else if (!back.open(QIODevice::WriteOnly) || back.write(before) != before.size() ||
+                   !back.flush() || !back.commit()) {
+            back.cancelWriting();
+            qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << "restore failed!";
+        }
+    }
+    static QByteArray read_config()
+    {
+        QFile f(Settings::config_file_path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    const QByteArray before;
     QSettings ini;
 };
 
@@ -112,6 +148,17 @@ QColor read_color(const QSettings &ini, const QString &key)
     const QVariant v = ini.value(key);
     if (!v.isValid())
         return QColor();
+    if (v.userType() == QMetaType::QColor) {
+        // A hand-edited "@Variant(...)" may hold any bytes, and Qt's stream
+        // reader stores the colour model it finds unchecked; copying such a
+        // colour is undefined. The model is the colour's first member.
+        int spec = 0;
+        std::memcpy(&spec, v.constData(), sizeof spec);
+        if (spec < QColor::Invalid || spec > QColor::ExtendedRgb) {
+            warn_invalid(ini, key, v.typeName());
+            return QColor();
+        }
+    }
     QColor color = v.value<QColor>();
     if (!color.isValid())
         warn_invalid(ini, key, v);
