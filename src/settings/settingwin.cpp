@@ -173,8 +173,13 @@ void SettingWin::update_listwidget_item()
         if (e.id == ITEM_BUG_FEEDBACK && g_cpuType == 1)
             continue;
         auto *item = new QListWidgetItem(QString::fromUtf8(e.text));
-        if (!e.header)
+        if (e.header) {
+            QFont bold = ui.listWidget->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        } else {
             item->setIcon(groupIcon);
+        }
         item->setData(Qt::UserRole, int(e.id));
         item->setSizeHint(QSize(0, 36));
         ui.listWidget->addItem(item);

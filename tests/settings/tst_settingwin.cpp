@@ -67,6 +67,15 @@ void choose_text(QComboBox *box, const QString &text)
     choose(box, index);
 }
 
+bool activate(QWidget *window)
+{
+    return testenv::wait_until([window] {
+        if (!window->isActiveWindow())
+            window->activateWindow();
+        return window->isActiveWindow();
+    });
+}
+
 void write_skin(const QString &id)
 {
     QVERIFY(testenv::write_file(tarnel_data_path("skin/" + id + "/skin.ini"),
@@ -793,8 +802,15 @@ void TestSettingWin::cancelKeepsEdits()
 
 void TestSettingWin::frame()
 {
-    m_win->activateWindow();
-    QTRY_VERIFY(m_win->isActiveWindow());
+    // Activation is observed as a change from another window: hiding and
+    // showing a window without a window manager leaves the X focus alone.
+    QWidget other;
+    other.setGeometry(0, 0, 100, 100);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(QTest::qWaitForWindowExposed(m_win));
+    QVERIFY(activate(&other));
+    QVERIFY(activate(m_win));
     QTRY_COMPARE(ui().labelSetting->styleSheet(),
                  QString("color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);"));
     QCOMPARE(ui().btnClose->styleSheet(),
@@ -808,11 +824,7 @@ void TestSettingWin::frame()
     QCOMPARE(ui().btnClose->styleSheet(),
              QString("border-image: url(:/image/setting/close1.png);"));
 
-    QWidget other;
-    other.setGeometry(0, 0, 100, 100);
-    other.show();
-    other.activateWindow();
-    QTRY_VERIFY(other.isActiveWindow());
+    QVERIFY(activate(&other));
     QTRY_COMPARE(ui().labelSetting->styleSheet(),
                  QString("color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);"));
     QCOMPARE(ui().btnClose->styleSheet(),
