@@ -17,7 +17,7 @@ stop_all() {
 }
 trap stop_all INT TERM EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp +extension RECORD +extension XTEST \
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset +extension RECORD +extension XTEST \
      3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done

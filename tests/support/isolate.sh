@@ -28,8 +28,10 @@ export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
 
 # Let Xvfb pick a free display itself and tell us which one: no races between
-# tests running in parallel.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension RECORD \
+# tests running in parallel. -noreset: by default the server resets when its
+# last client leaves and refuses connections meanwhile, which makes tests that
+# open and close display connections in quick succession flaky.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension RECORD \
      +extension XTEST 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xpid=$!
 for _ in $(seq 1 200); do
