@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -96,6 +97,11 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
     m_customKeyDialog = new CustomKeyDialog;
     connect(m_customKeyDialog, &CustomKeyDialog::signal_custom_ok_btn_clicked, this,
             &SettingWin::slot_custom_btn_ok_clicked);
+
+    // The separator is stored as one Latin-1 byte: refuse what cannot be.
+    ui.ledtSeparateChar->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[\\x{21}-\\x{7E}\\x{A1}-\\x{FF}]?")),
+        ui.ledtSeparateChar));
 
     build_tips();
 

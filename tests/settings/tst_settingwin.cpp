@@ -156,6 +156,8 @@ private slots:
     void pageSelection();
     void opening();
     void autoWordGroupIndexIsValue();
+    void textFields_data();
+    void textFields();
     void conflicts_data();
     void conflicts();
     void shortcutLists();
@@ -330,6 +332,60 @@ void TestSettingWin::autoWordGroupIndexIsValue()
     for (int item = 0; item < 3; ++item) {
         choose(ui().ckbAutoWordGroup, item);
         QCOMPARE(int(Settings::get_autoWordGroupOpt_flg()), item);
+    }
+}
+
+void TestSettingWin::textFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("separator") << "ledtSeparateChar"
+                               << "!"
+                               << "!"
+                               << "!";
+    QTest::newRow("separator, Latin-1") << "ledtSeparateChar"
+                                        << "§"
+                                        << "§"
+                                        << "§";
+    QTest::newRow("separator cleared") << "ledtSeparateChar"
+                                       << ""
+                                       << ""
+                                       << "";
+    // One byte cannot hold these: the field refuses them.
+    QTest::newRow("separator, CJK") << "ledtSeparateChar"
+                                    << "中"
+                                    << ""
+                                    << "";
+    QTest::newRow("separator, space") << "ledtSeparateChar"
+                                      << " "
+                                      << ""
+                                      << "";
+    QTest::newRow("English strings trimmed") << "ledtAutoToEnStr"
+                                             << "  www abc  "
+                                             << "  www abc  "
+                                             << "www abc";
+}
+
+void TestSettingWin::textFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+
+    auto *edit = m_win->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->clear();
+    type_text(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    if (field == "ledtSeparateChar") {
+        const char c = Settings::get_separate_char();
+        QCOMPARE(c ? QString(QChar::fromLatin1(c)) : QString(), stored);
+    } else {
+        QCOMPARE(Settings::get_autoToEn_str(), stored);
     }
 }
 
