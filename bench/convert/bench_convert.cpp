@@ -73,7 +73,9 @@ RunResult run_child(const std::vector<std::string> &argv, const std::string &out
         _exit(127);
     }
     int status = 0;
-    struct rusage ru{};
+    struct rusage ru
+    {
+    };
     for (;;) {
         const pid_t w = wait4(pid, &status, WNOHANG, &ru);
         if (w == pid)
@@ -130,7 +132,8 @@ public:
     RunResult run(const std::vector<std::string> &argv, const std::string &out, double timeoutS)
     {
         // An empty field would end the request early: name /dev/null instead.
-        std::string msg = std::to_string(timeoutS) + '\0' + (out.empty() ? "/dev/null" : out) + '\0';
+        std::string msg =
+            std::to_string(timeoutS) + '\0' + (out.empty() ? "/dev/null" : out) + '\0';
         for (const std::string &a : argv)
             msg += a + '\0';
         msg += '\0';
@@ -220,7 +223,9 @@ void write_all(const std::string &path, const std::string &text)
 
 long file_size(const std::string &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
 }
 
@@ -351,8 +356,8 @@ int main(int argc, char **argv)
         std::perror("fork");
         return 1;
     }
-    const bool haveFcitx = !skipFcitx && access("/usr/bin/txt2mb", X_OK) == 0 &&
-                           access("/usr/bin/mb2txt", X_OK) == 0;
+    const bool haveFcitx =
+        !skipFcitx && access("/usr/bin/txt2mb", X_OK) == 0 && access("/usr/bin/mb2txt", X_OK) == 0;
 
     const char *tmp = getenv("TMPDIR");
     std::string dirTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/tarnel-bench.XXXXXX";
@@ -378,12 +383,12 @@ int main(int argc, char **argv)
                      fcitxTimeout});
     cases.push_back({"synthetic 1 000 000, sorted", synthetic_table(1000000, false, 1), false,
                      fcitxTimeout * 4});
-    cases.push_back({"synthetic 200 000, shuffled", synthetic_table(200000, true, 2), true,
-                     fcitxTimeout});
+    cases.push_back(
+        {"synthetic 200 000, shuffled", synthetic_table(200000, true, 2), true, fcitxTimeout});
 
     std::printf("runs per figure: best of %d; driver baseline peak %ld KiB\n", runs, baseKiB);
-    std::printf("fcitx 4 tools: %s\n\n", haveFcitx ? "/usr/bin/txt2mb, /usr/bin/mb2txt"
-                                                   : "not run");
+    std::printf("fcitx 4 tools: %s\n\n",
+                haveFcitx ? "/usr/bin/txt2mb, /usr/bin/mb2txt" : "not run");
     std::printf("%-28s %-6s %7s %8s %9s %8s %7s %8s %12s %6s %10s %8s\n", "table", "step",
                 "text MB", "entries", "ours", "MB/s", "cpu s", "cpu MB/s", "peak KiB", "x text",
                 "fcitx 4", "ours/fc");
@@ -446,8 +451,8 @@ int main(int argc, char **argv)
                 "\nbelow 1 when ours is faster.\n");
     g_launcher.stop();
 
-    for (const char *f : {"ours.txt", "ours.mb", "ours_back.txt", "fcitx.txt", "fcitx.mb",
-                          "fcitx_back.txt"})
+    for (const char *f :
+         {"ours.txt", "ours.mb", "ours_back.txt", "fcitx.txt", "fcitx.mb", "fcitx_back.txt"})
         unlink((dir + "/" + f).c_str());
     rmdir(dir.c_str());
     return 0;

@@ -29,5 +29,8 @@ int mb2txt(const char *txtPath, const char *mbPath, int *count)
     return finish(tarnel::convert::table_to_text(mbPath, txtPath), count);
 }
 
-const char *tarnel_conversion_last_error(void) { return t_lastError.c_str(); }
+const char *tarnel_conversion_last_error(void)
+{
+    return t_lastError.c_str();
+}
 }

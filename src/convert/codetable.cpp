@@ -50,8 +50,14 @@ inline std::uint32_t get_u32(const unsigned char *p)
            (std::uint32_t(p[3]) << 24);
 }
 
-inline bool is_code_letter(unsigned char c) { return c >= 'a' && c <= 'z'; }
-inline bool is_separator(unsigned char c) { return c == ' ' || c == '\t'; }
+inline bool is_code_letter(unsigned char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+inline bool is_separator(unsigned char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Length of the well-formed UTF-8 sequence that starts with the non-ASCII
 // byte at p, or 0 when it is not one (stray continuation byte, overlong form,
@@ -84,7 +90,10 @@ inline std::size_t utf8_sequence(const unsigned char *p, std::size_t avail)
     return 0;
 }
 
-std::string errno_text(int err) { return std::strerror(err); }
+std::string errno_text(int err)
+{
+    return std::strerror(err);
+}
 
 // ----------------------------------------------------------------- files ---
 
@@ -114,8 +123,8 @@ public:
         // marked, so the tail stays in small pages and the block takes no
         // more memory than it uses.
         const std::size_t len = (bytes + 4095) / 4096 * 4096;
-        void *p = ::mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *p = ::mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                         -1, 0);
         if (p == MAP_FAILED)
             return false;
         m_map = p;
@@ -127,7 +136,10 @@ public:
 #endif
         return true;
     }
-    unsigned char *get() const { return m_data; }
+    unsigned char *get() const
+    {
+        return m_data;
+    }
 
 private:
     void release()
@@ -161,7 +173,9 @@ bool read_whole_file(const char *path, std::uint64_t maxSize, Buffer &out, std::
         err = std::string("cannot open \"") + path + "\": " + errno_text(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         err = std::string("\"") + path + "\" is not a regular file";
         ::close(fd);
@@ -236,8 +250,7 @@ public:
         const std::string dir = slash == std::string::npos ? std::string(".")
                                 : slash == 0               ? std::string("/")
                                                            : m_target.substr(0, slash);
-        const std::string name =
-            slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+        const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
         if (name.empty()) {
             err = "\"" + m_target + "\" names no file";
             return false;
@@ -256,10 +269,7 @@ public:
     void set_checksummed(bool on) { m_crcOn = on; }
     std::uint32_t checksum() const { return m_crc; }
 
-    bool seek(off_t offset)
-    {
-        return flush() && ::lseek(m_fd, offset, SEEK_SET) == offset;
-    }
+    bool seek(off_t offset) { return flush() && ::lseek(m_fd, offset, SEEK_SET) == offset; }
 
     void write(const void *data, std::size_t len)
     {
@@ -318,7 +328,9 @@ public:
         }
         // Keep the permissions of a table being replaced; a new file gets
         // what open(2) would have given it.
-        struct stat st{};
+        struct stat st
+        {
+        };
         const mode_t mode = (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                                 ? (st.st_mode & 07777)
                                 : default_file_mode();
@@ -349,8 +361,7 @@ private:
     {
         const char *p = static_cast<const char *>(data);
         while (len > 0) {
-            const ssize_t n =
-                offset < 0 ? ::write(m_fd, p, len) : ::pwrite(m_fd, p, len, offset);
+            const ssize_t n = offset < 0 ? ::write(m_fd, p, len) : ::pwrite(m_fd, p, len, offset);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -440,8 +451,7 @@ bool decode_header(const unsigned char *p, std::uint64_t actualSize, Header &h, 
         err = "unsupported table version " + std::to_string(get_u16(p + 8));
         return false;
     }
-    if (get_u32(p + 12) != kHeaderSize || get_u32(p + 28) != 0 ||
-        get_u32(p + 36) != kHeaderSize) {
+    if (get_u32(p + 12) != kHeaderSize || get_u32(p + 28) != 0 || get_u32(p + 36) != kHeaderSize) {
         err = "unsupported table layout";
         return false;
     }
@@ -459,8 +469,8 @@ bool decode_header(const unsigned char *p, std::uint64_t actualSize, Header &h, 
         return false;
     }
     const std::uint64_t n = h.codeCount;
-    if (n == 0 || h.longestCode == 0 || h.longestCode > kMaxCodeLength ||
-        h.entryCount < n || h.codesSize < n || h.candsSize < n ||
+    if (n == 0 || h.longestCode == 0 || h.longestCode > kMaxCodeLength || h.entryCount < n ||
+        h.codesSize < n || h.candsSize < n ||
         std::uint64_t(h.codesOffset) != kHeaderSize + n * kRecordSize ||
         std::uint64_t(h.candsOffset) != std::uint64_t(h.codesOffset) + h.codesSize ||
         std::uint64_t(h.fileSize) != std::uint64_t(h.candsOffset) + h.candsSize) {
@@ -530,8 +540,7 @@ bool has_repeats(const TokenList &tokens, const unsigned char *text,
 // candidates joined by single spaces, each non-empty, valid UTF-8, free of
 // control characters, none twice. Returns how many there are, or 0 when the
 // list breaks a rule. `tokens` and `seen` are scratch space.
-std::uint32_t count_stored_candidates(const unsigned char *p, std::size_t len,
-                                      TokenList &tokens,
+std::uint32_t count_stored_candidates(const unsigned char *p, std::size_t len, TokenList &tokens,
                                       std::unordered_set<std::string_view> &seen)
 {
     if (len == 0 || p[0] == ' ' || p[len - 1] == ' ')
@@ -805,7 +814,9 @@ void sort_and_merge(const unsigned char *text, ParsedText &parsed)
 {
     EntryArray &v = parsed.entries;
     const char *base = reinterpret_cast<const char *>(text);
-    auto code = [base](const Entry &e) { return std::string_view(base + e.codeOffset, e.codeLength); };
+    auto code = [base](const Entry &e) {
+        return std::string_view(base + e.codeOffset, e.codeLength);
+    };
 
     bool strictlySorted = true;
     for (std::size_t i = 1; i < v.size(); ++i) {
@@ -1078,7 +1089,9 @@ LookupResult lookup_code(const char *mbPath, std::string_view code,
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st{};
+    struct stat st
+    {
+    };
     unsigned char head[kHeaderSize];
     Header h;
     std::string err;

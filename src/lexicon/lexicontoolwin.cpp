@@ -115,9 +115,8 @@ LexiconToolWin::LexiconToolWin(QWidget *parent) : QWidget(parent)
     m_progressBox = new QMessageBox(this);
     m_progressBox->setWindowFlag(Qt::FramelessWindowHint);
     m_progressBox->setIcon(QMessageBox::NoIcon);
-    connect(m_progressBox, &QMessageBox::buttonClicked, this, [this](QAbstractButton *b) {
-        m_progressAnswer = m_progressBox->standardButton(b);
-    });
+    connect(m_progressBox, &QMessageBox::buttonClicked, this,
+            [this](QAbstractButton *b) { m_progressAnswer = m_progressBox->standardButton(b); });
 
     // 6. Where builds are written.
     m_sysLexiconBuildPath = home_dir() + QStringLiteral("/corelex.mb");
@@ -181,8 +180,7 @@ void LexiconToolWin::setup_form()
     ui->btnHelp = button("btnHelp", QStringLiteral("帮助"), 420, 90);
     ui->label_2 = caption("label_2", QStringLiteral("拼音词库"), 50, 172);
     ui->btnDumpPinyinLexicon = button("btnDumpPinyinLexicon", QStringLiteral("导出"), 50, 212);
-    ui->btnMakePinyinLexicon =
-        button("btnMakePinyinLexicon", QStringLiteral("生成词库"), 240, 212);
+    ui->btnMakePinyinLexicon = button("btnMakePinyinLexicon", QStringLiteral("生成词库"), 240, 212);
     ui->label_3 = caption("label_3", QStringLiteral("用户词库"), 50, 300);
     ui->btnDumpUserLexicon = button("btnDumpUserLexicon", QStringLiteral("导出"), 50, 340);
     ui->btnBatchDel = button("btnBatchDel", QStringLiteral("批量删词"), 240, 340);
@@ -288,8 +286,7 @@ void LexiconToolWin::dump_lexicon(LexiconToolOp op, const QString &name)
         lexicon_thread_quit(); // cannot interrupt the library: waits for it
 }
 
-void LexiconToolWin::make_lexicon(LexiconToolOp op, const QString &buildPath,
-                                  const QString &target)
+void LexiconToolWin::make_lexicon(LexiconToolOp op, const QString &buildPath, const QString &target)
 {
     const QString source =
         QFileDialog::getOpenFileName(this, QStringLiteral("选择TXT文件"), home_dir());

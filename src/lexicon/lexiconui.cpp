@@ -4,8 +4,7 @@
 #include <QPushButton>
 
 QMessageBox::StandardButton run_message_box(QWidget *parent, QMessageBox::Icon icon,
-                                            const QString &text,
-                                            const MessageBoxButtons &buttons,
+                                            const QString &text, const MessageBoxButtons &buttons,
                                             QMessageBox::StandardButton defaultButton)
 {
     auto *box = new QMessageBox(parent);

@@ -20,8 +20,7 @@ using MessageBoxButtons = QVector<QPair<QMessageBox::StandardButton, QString>>;
 // button icons), run modally and deleted afterwards. Returns the button that
 // closed it (QMessageBox::NoButton when closed otherwise).
 QMessageBox::StandardButton run_message_box(QWidget *parent, QMessageBox::Icon icon,
-                                            const QString &text,
-                                            const MessageBoxButtons &buttons,
+                                            const QString &text, const MessageBoxButtons &buttons,
                                             QMessageBox::StandardButton defaultButton);
 
 // The common one-button notice: OK "确认(&OK)".

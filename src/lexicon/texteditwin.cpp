@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,8 +52,7 @@ void show_and_draw(QWidget *box)
     box->show();
     box->raise();
     QDeadlineTimer deadline(1000);
-    while (!deadline.hasExpired() &&
-           !(box->windowHandle() && box->windowHandle()->isExposed()))
+    while (!deadline.hasExpired() && !(box->windowHandle() && box->windowHandle()->isExposed()))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     box->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -74,7 +73,9 @@ QString table_text_dir()
     }
     // Someone else may have made the name first in a shared temporary
     // directory: use it only if it is our own directory and nobody else's.
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
         qWarning().noquote() << dir << " is invalid!";
         return QString();
@@ -245,8 +246,8 @@ bool TextEditWin::save_text_to_file()
     const QString text = editor_text();
     switch (m_mode) {
     case EDIT_USER_WORD:
-        if (!write_text_lines_atomically(
-                m_filePath, normalized_user_word_lines(text.split(QLatin1Char('\n')))))
+        if (!write_text_lines_atomically(m_filePath,
+                                         normalized_user_word_lines(text.split(QLatin1Char('\n')))))
             return false;
         emit signal_userWord_file_saved();
         return true;
@@ -269,8 +270,8 @@ bool TextEditWin::save_text_to_file()
         // txt2mb replaces the table in use only with a complete new table;
         // text it refuses leaves the table as it was.
         int count = 0;
-        if (!txt2mb(m_filePath.toUtf8().constData(),
-                    table_in_use_for(m_mode).toUtf8().constData(), &count)) {
+        if (!txt2mb(m_filePath.toUtf8().constData(), table_in_use_for(m_mode).toUtf8().constData(),
+                    &count)) {
             qWarning().noquote() << "convert txt to mb failed!" << tarnel_conversion_last_error();
             return false;
         }
@@ -295,12 +296,12 @@ bool TextEditWin::close_text_win()
 {
     if (m_editCount != 2)
         return true;
-    const QMessageBox::StandardButton answer = run_message_box(
-        this, QMessageBox::Critical, QStringLiteral("关闭之前是否保存修改？"),
-        {{QMessageBox::Yes, QStringLiteral("是(&Y)")},
-         {QMessageBox::No, QStringLiteral("否(&N)")},
-         {QMessageBox::Cancel, QStringLiteral("取消(&C)")}},
-        QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        run_message_box(this, QMessageBox::Critical, QStringLiteral("关闭之前是否保存修改？"),
+                        {{QMessageBox::Yes, QStringLiteral("是(&Y)")},
+                         {QMessageBox::No, QStringLiteral("否(&N)")},
+                         {QMessageBox::Cancel, QStringLiteral("取消(&C)")}},
+                        QMessageBox::Yes);
     switch (answer) {
     case QMessageBox::Yes:
         if (!save_text_to_file())

@@ -93,8 +93,8 @@ private slots:
         QVERIFY(back == original);
 
         std::vector<std::string> found;
-        QCOMPARE(tarnel::convert::lookup_code(path("t.mb").toUtf8().constData(),
-                                              code.toStdString(), &found),
+        QCOMPARE(tarnel::convert::lookup_code(path("t.mb").toUtf8().constData(), code.toStdString(),
+                                              &found),
                  tarnel::convert::LookupResult::Found);
         QStringList got;
         for (const std::string &s : found)
@@ -111,18 +111,19 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::newRow("plain") << QByteArray("a 工 其\naa 式\n") << QByteArray("a 工 其\naa 式\n")
                                << 3;
-        QTest::newRow("no final line feed") << QByteArray("a 工\nb 子") << QByteArray("a 工\nb 子\n")
-                                            << 2;
-        QTest::newRow("byte-order mark, CRLF")
-            << QByteArray("\xEF\xBB\xBF" "a 工\r\nb 子\r\n") << QByteArray("a 工\nb 子\n") << 2;
+        QTest::newRow("no final line feed")
+            << QByteArray("a 工\nb 子") << QByteArray("a 工\nb 子\n") << 2;
+        QTest::newRow("byte-order mark, CRLF") << QByteArray("\xEF\xBB\xBF"
+                                                             "a 工\r\nb 子\r\n")
+                                               << QByteArray("a 工\nb 子\n") << 2;
         QTest::newRow("blank and white lines")
             << QByteArray("\n\na 工\n   \n\t\nb 子\n\n") << QByteArray("a 工\nb 子\n") << 2;
         QTest::newRow("spaces and tabs")
             << QByteArray("  a\t工   其 \t\nb  子  \n") << QByteArray("a 工 其\nb 子\n") << 3;
         QTest::newRow("unsorted") << QByteArray("b 子\naa 式\na 工\n")
                                   << QByteArray("a 工\naa 式\nb 子\n") << 3;
-        QTest::newRow("repeated candidates") << QByteArray("a 工 其 工 其 戈\n")
-                                             << QByteArray("a 工 其 戈\n") << 3;
+        QTest::newRow("repeated candidates")
+            << QByteArray("a 工 其 工 其 戈\n") << QByteArray("a 工 其 戈\n") << 3;
         QTest::newRow("code on two lines")
             << QByteArray("a 工\nb 子\na 其 工\n") << QByteArray("a 工 其\nb 子\n") << 3;
         QTest::newRow("ascii and symbols as candidates")
@@ -255,7 +256,7 @@ private slots:
         if (damage != "missing" && damage != "directory")
             QCOMPARE(tarnel::convert::lookup_code(target.toUtf8().constData(), "a", nullptr),
                      damage == "flip-3" ? tarnel::convert::LookupResult::Found
-                                          : tarnel::convert::LookupResult::Invalid);
+                                        : tarnel::convert::LookupResult::Invalid);
     }
 
     void lookup_finds_every_code_and_only_those()
@@ -296,7 +297,9 @@ private slots:
         QVERIFY(testenv::write_file(path("t.mb"), "old"));
         QCOMPARE(::chmod(path("t.mb").toUtf8().constData(), 0600), 0);
         QVERIFY(to_table(path("src.txt"), path("t.mb")));
-        struct stat st{};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(path("t.mb").toUtf8().constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
         // A new file gets the usual mode under the umask.

@@ -67,16 +67,14 @@ class TestConvertFuzz : public QObject
     int txt2mb_files(const char *txt, const char *mb)
     {
         int count = 0;
-        return txt2mb(path(txt).toUtf8().constData(), path(mb).toUtf8().constData(), &count)
-                   ? count
-                   : -1;
+        return txt2mb(path(txt).toUtf8().constData(), path(mb).toUtf8().constData(), &count) ? count
+                                                                                             : -1;
     }
     int mb2txt_files(const char *txt, const char *mb)
     {
         int count = 0;
-        return mb2txt(path(txt).toUtf8().constData(), path(mb).toUtf8().constData(), &count)
-                   ? count
-                   : -1;
+        return mb2txt(path(txt).toUtf8().constData(), path(mb).toUtf8().constData(), &count) ? count
+                                                                                             : -1;
     }
 
     // A produced text must be a fixed point: text -> table -> text is equal.
@@ -101,8 +99,20 @@ class TestConvertFuzz : public QObject
             break;
         case 2: { // a header field set to an edge value, header resealed
             const int field = 12 + 4 * int(below(12));
-            const quint32 edges[] = {0, 1, 2, 11, 12, 13, 64, 255, 256, quint32(mb.size()),
-                                     quint32(mb.size() - 1), 0x7FFFFFFF, 0xFFFFFFFF, quint32(m_rng())};
+            const quint32 edges[] = {0,
+                                     1,
+                                     2,
+                                     11,
+                                     12,
+                                     13,
+                                     64,
+                                     255,
+                                     256,
+                                     quint32(mb.size()),
+                                     quint32(mb.size() - 1),
+                                     0x7FFFFFFF,
+                                     0xFFFFFFFF,
+                                     quint32(m_rng())};
             put_u32(mb, field, edges[below(sizeof edges / sizeof edges[0])]);
             reseal(mb, false);
             break;
@@ -115,7 +125,8 @@ class TestConvertFuzz : public QObject
         case 4: { // an index field changed, resealed
             const quint32 records = get_u32(mb, 16);
             const int at = 64 + 12 * int(below(records)) + 4 * int(below(3));
-            const quint32 values[] = {0, 1, get_u32(mb, at) + 1, get_u32(mb, at) - 1, quint32(m_rng())};
+            const quint32 values[] = {0, 1, get_u32(mb, at) + 1, get_u32(mb, at) - 1,
+                                      quint32(m_rng())};
             put_u32(mb, at, values[below(5)]);
             reseal(mb, true);
             break;
@@ -143,9 +154,25 @@ class TestConvertFuzz : public QObject
 
     QByteArray mutate_text(QByteArray text)
     {
-        static const char *const pieces[] = {" ", "  ", "\t", "\n", "\r", "\r\n", "A", "1", "#",
-                                             "=", "\xE5", "\x80", "\xF4\x90\x80\x80", "工",
-                                             "\xEF\xBB\xBF", "a", "zz", "\x01", "\x7F"};
+        static const char *const pieces[] = {" ",
+                                             "  ",
+                                             "\t",
+                                             "\n",
+                                             "\r",
+                                             "\r\n",
+                                             "A",
+                                             "1",
+                                             "#",
+                                             "=",
+                                             "\xE5",
+                                             "\x80",
+                                             "\xF4\x90\x80\x80",
+                                             "工",
+                                             "\xEF\xBB\xBF",
+                                             "a",
+                                             "zz",
+                                             "\x01",
+                                             "\x7F"};
         for (quint32 i = 0, n = 1 + below(4); i < n; ++i) {
             switch (below(4)) {
             case 0:

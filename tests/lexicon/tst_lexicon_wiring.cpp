@@ -31,7 +31,10 @@ template <typename T> T *top_level()
     return nullptr;
 }
 
-QString user_word_path() { return testenv::data_dir() + "/data/user_word.txt"; }
+QString user_word_path()
+{
+    return testenv::data_dir() + "/data/user_word.txt";
+}
 
 QString flag_value(const char *key)
 {
@@ -73,8 +76,8 @@ private slots:
         QVERIFY(testenv::write_file(src, "a 工\n"));
         int count = 0;
         for (const char *table : {"/corelex.mb", "/attach.mb"})
-            QVERIFY(txt2mb(src.toUtf8().constData(), (lexicon + table).toUtf8().constData(),
-                           &count));
+            QVERIFY(
+                txt2mb(src.toUtf8().constData(), (lexicon + table).toUtf8().constData(), &count));
         m_main = new MainProgram(nullptr);
     }
     void cleanupTestCase() { delete m_main; }
@@ -126,9 +129,10 @@ private slots:
         QObject *sender = fromToolbar ? static_cast<QObject *>(top_level<ToolbarWin>())
                                       : static_cast<QObject *>(top_level<ContextMenu>());
         QVERIFY(sender);
-        QVERIFY(QMetaObject::invokeMethod(
-            sender, fromToolbar ? "signal_open_generate_word_dialog" : "signal_open_user_word_dialog",
-            Q_ARG(QString, "词"), Q_ARG(QString, "yg")));
+        QVERIFY(QMetaObject::invokeMethod(sender,
+                                          fromToolbar ? "signal_open_generate_word_dialog"
+                                                      : "signal_open_user_word_dialog",
+                                          Q_ARG(QString, "词"), Q_ARG(QString, "yg")));
         QVERIFY(script.done());
         QCOMPARE(fields, (QStringList{"词", "yg"}));
     }
@@ -177,10 +181,12 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QByteArray>("signal");
-        QTest::newRow("word saved in the dialog") << "dialog" << QByteArray("signal_user_word_changed");
+        QTest::newRow("word saved in the dialog")
+            << "dialog" << QByteArray("signal_user_word_changed");
         QTest::newRow("settings file") << "editor" << QByteArray("signal_setting_file_changed");
         QTest::newRow("quick table") << "editor" << QByteArray("signal_quickTable_file_saved");
-        QTest::newRow("code table in the editor") << "editor" << QByteArray("signal_imTable_file_changed");
+        QTest::newRow("code table in the editor")
+            << "editor" << QByteArray("signal_imTable_file_changed");
         QTest::newRow("batch words") << "toolbox" << QByteArray("signal_user_word_file_changed");
         QTest::newRow("code table replaced") << "toolbox" << QByteArray("signal_ime_table_changed");
     }
@@ -188,9 +194,10 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QByteArray, signal);
-        QObject *sender = window == "dialog"   ? static_cast<QObject *>(top_level<UsrGenWordDialog>())
-                          : window == "editor" ? static_cast<QObject *>(top_level<TextEditWin>())
-                                               : static_cast<QObject *>(top_level<LexiconToolWin>());
+        QObject *sender = window == "dialog" ? static_cast<QObject *>(top_level<UsrGenWordDialog>())
+                          : window == "editor"
+                              ? static_cast<QObject *>(top_level<TextEditWin>())
+                              : static_cast<QObject *>(top_level<LexiconToolWin>());
         QVERIFY(sender);
         QSignalSpy reload(m_main->kim_agent(), &KimAgent::ReloadConfig);
         QVERIFY(QMetaObject::invokeMethod(sender, signal.constData()));

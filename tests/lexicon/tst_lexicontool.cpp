@@ -7,8 +7,8 @@
 #include "lexicon/lexicontoolwin.h"
 #include "lexicon/userwordfile.h"
 #include "modalclicker.h"
-#include "shots.h"
 #include "settings/settings.h"
+#include "shots.h"
 #include "testenv.h"
 
 #include <QLabel>
@@ -20,10 +20,22 @@
 
 namespace {
 
-QString home() { return testenv::home(); }
-QString lexicon_dir() { return testenv::data_dir() + "/data/mb/default"; }
-QString user_word_path() { return testenv::data_dir() + "/data/user_word.txt"; }
-QString launched_path() { return home() + "/launched.txt"; }
+QString home()
+{
+    return testenv::home();
+}
+QString lexicon_dir()
+{
+    return testenv::data_dir() + "/data/mb/default";
+}
+QString user_word_path()
+{
+    return testenv::data_dir() + "/data/user_word.txt";
+}
+QString launched_path()
+{
+    return home() + "/launched.txt";
+}
 
 QString flag_value(const char *key)
 {
@@ -68,18 +80,19 @@ private slots:
     {
         Settings::init_const_data_member();
         Settings::load_all_setting_data_from_file();
-        QVERIFY(make_table(testenv::source_dir() + "/data/wubi86.txt",
-                           lexicon_dir() + "/corelex.mb"));
-        QVERIFY(make_table(testenv::source_dir() + "/data/pinyin.txt",
-                           lexicon_dir() + "/attach.mb"));
+        QVERIFY(
+            make_table(testenv::source_dir() + "/data/wubi86.txt", lexicon_dir() + "/corelex.mb"));
+        QVERIFY(
+            make_table(testenv::source_dir() + "/data/pinyin.txt", lexicon_dir() + "/attach.mb"));
         // Stand-ins for the desktop programs: they record how they were run.
         const QString bin = home() + "/fakebin";
         for (const char *program : {"nautilus", "caja", "peony", "pcmanfm", "gedit"}) {
             const QString path = bin + "/" + program;
-            QVERIFY(testenv::write_file(path, "#!/bin/sh\n"
-                                              "{ echo \"$(basename \"$0\")\"; for a in \"$@\"; "
-                                              "do echo \"$a\"; done; } > \"$HOME/launched.tmp\"\n"
-                                              "mv \"$HOME/launched.tmp\" \"$HOME/launched.txt\"\n"));
+            QVERIFY(testenv::write_file(path,
+                                        "#!/bin/sh\n"
+                                        "{ echo \"$(basename \"$0\")\"; for a in \"$@\"; "
+                                        "do echo \"$a\"; done; } > \"$HOME/launched.tmp\"\n"
+                                        "mv \"$HOME/launched.tmp\" \"$HOME/launched.txt\"\n"));
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                     QFileDevice::WriteOwner));
         }
@@ -99,8 +112,10 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("source");
         QTest::addColumn<int>("entries");
-        QTest::newRow("wubi") << "btnDumpSysLexicon" << "wubi86.txt" << 136076;
-        QTest::newRow("pinyin") << "btnDumpPinyinLexicon" << "pinyin.txt" << 71502;
+        QTest::newRow("wubi") << "btnDumpSysLexicon"
+                              << "wubi86.txt" << 136076;
+        QTest::newRow("pinyin") << "btnDumpPinyinLexicon"
+                                << "pinyin.txt" << 71502;
     }
     void export_table()
     {
@@ -112,13 +127,13 @@ private slots:
         const QString target = home() + "/export dir; $(x)/" + source;
         QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
         bool cancelDisabled = false;
-        const QStringList texts =
-            run(win.findChild<QPushButton *>(button),
-                {ModalScript::choose_file(target),
-                 ModalScript::click("确定(&O)", [&](QMessageBox *box) {
-                     maybe_screenshot(box, "lexicon-export-done");
-                     cancelDisabled = !box->button(QMessageBox::Cancel)->isEnabled();
-                 })});
+        const QStringList texts = run(win.findChild<QPushButton *>(button),
+                                      {ModalScript::choose_file(target),
+                                       ModalScript::click("确定(&O)", [&](QMessageBox *box) {
+                                           maybe_screenshot(box, "lexicon-export-done");
+                                           cancelDisabled =
+                                               !box->button(QMessageBox::Cancel)->isEnabled();
+                                       })});
         QCOMPARE(texts, QStringList{QStringLiteral("词库导出完成！数目：%1").arg(entries)});
         QVERIFY(cancelDisabled);
         QVERIFY(testenv::read_file(target) ==
@@ -132,9 +147,9 @@ private slots:
         const QByteArray good = testenv::read_file(inUse);
         QVERIFY(testenv::write_file(inUse, good.left(good.size() / 2)));
         LexiconToolWin win;
-        const QStringList texts = run(win.findChild<QPushButton *>("btnDumpPinyinLexicon"),
-                                      {ModalScript::choose_file(home() + "/attach.txt"),
-                                       ModalScript::click("确定(&O)")});
+        const QStringList texts =
+            run(win.findChild<QPushButton *>("btnDumpPinyinLexicon"),
+                {ModalScript::choose_file(home() + "/attach.txt"), ModalScript::click("确定(&O)")});
         QVERIFY(testenv::write_file(inUse, good));
         QCOMPARE(texts, QStringList{"文件打开失败或格式错误！"});
         QVERIFY(!QFile::exists(home() + "/attach.txt"));
@@ -147,8 +162,9 @@ private slots:
         const QByteArray before = testenv::read_file(lexicon_dir() + "/corelex.mb");
         LexiconToolWin win;
         QSignalSpy replaced(&win, &LexiconToolWin::signal_ime_table_changed);
-        const QStringList texts = run(win.findChild<QPushButton *>("btnMakeSysLexicon"),
-                                      {ModalScript::choose_file(bad), ModalScript::click("确定(&O)")});
+        const QStringList texts =
+            run(win.findChild<QPushButton *>("btnMakeSysLexicon"),
+                {ModalScript::choose_file(bad), ModalScript::click("确定(&O)")});
         QCOMPARE(texts, QStringList{"文件打开失败或格式错误！"});
         QVERIFY(testenv::read_file(lexicon_dir() + "/corelex.mb") == before);
         QCOMPARE(flag_value("imeTableChanged"), QStringLiteral("0"));
@@ -159,8 +175,10 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("table");
-        QTest::newRow("wubi") << "btnMakeSysLexicon" << "corelex.mb";
-        QTest::newRow("pinyin") << "btnMakePinyinLexicon" << "attach.mb";
+        QTest::newRow("wubi") << "btnMakeSysLexicon"
+                              << "corelex.mb";
+        QTest::newRow("pinyin") << "btnMakePinyinLexicon"
+                                << "attach.mb";
     }
     void build_then_replace()
     {
@@ -172,8 +190,9 @@ private slots:
         QVERIFY(testenv::write_file(text, "b 子\na 工 其\n"));
         LexiconToolWin win;
         QSignalSpy replaced(&win, &LexiconToolWin::signal_ime_table_changed);
-        const QStringList texts = run(win.findChild<QPushButton *>(button),
-                                      {ModalScript::choose_file(text), ModalScript::click("是(&Y)")});
+        const QStringList texts =
+            run(win.findChild<QPushButton *>(button),
+                {ModalScript::choose_file(text), ModalScript::click("是(&Y)")});
         QCOMPARE(texts, QStringList{"词库生成成功，是否替换当前使用词库？"});
         QCOMPARE(table_as_text(inUse), QByteArray("a 工 其\nb 子\n"));
         QCOMPARE(flag_value("imeTableChanged"), QStringLiteral("1"));
@@ -264,9 +283,10 @@ private slots:
         QSignalSpy changed(&win, &LexiconToolWin::signal_user_word_file_changed);
         ModalClicker clicker({"确认(&OK)"});
         win.add_del_user_word_from_file(add, batchPath);
-        QCOMPARE(clicker.texts, QStringList{QStringLiteral("成功%1用户词组数目：%2")
-                                                .arg(add ? "增加" : "删除")
-                                                .arg(count)});
+        QCOMPARE(
+            clicker.texts,
+            QStringList{
+                QStringLiteral("成功%1用户词组数目：%2").arg(add ? "增加" : "删除").arg(count)});
         QCOMPARE(QString::fromUtf8(testenv::read_file(user_word_path())), QString::fromUtf8(after));
         QCOMPARE(changed.count(), count ? 1 : 0);
         QCOMPARE(flag_value("userWordFlg"), QString(count ? "1" : "0"));
@@ -301,7 +321,8 @@ private slots:
         LexiconToolWin win;
         QSignalSpy changed(&win, &LexiconToolWin::signal_user_word_file_changed);
         if (path.endsWith("no such file.txt"))
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no such file.txt.* open failed!"));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("no such file.txt.* open failed!"));
         // No box may be shown; one that is would be answered and recorded.
         ModalClicker clicker({"确认(&OK)"});
         win.add_del_user_word_from_file(1, path);
@@ -315,10 +336,14 @@ private slots:
         QTest::addColumn<int>("desktop");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("launched");
-        QTest::newRow("ubuntu, yes") << 0 << "是(&Y)" << "nautilus\n-s\n%1/user_word.txt\n";
-        QTest::newRow("mate, yes") << 1 << "是(&Y)" << "caja\n%1/user_word.txt\n";
-        QTest::newRow("deepin, yes") << 3 << "是(&Y)" << "gedit\n%1/user_word.txt\n";
-        QTest::newRow("no") << 0 << "否(&N)" << "";
+        QTest::newRow("ubuntu, yes") << 0 << "是(&Y)"
+                                     << "nautilus\n-s\n%1/user_word.txt\n";
+        QTest::newRow("mate, yes") << 1 << "是(&Y)"
+                                   << "caja\n%1/user_word.txt\n";
+        QTest::newRow("deepin, yes") << 3 << "是(&Y)"
+                                     << "gedit\n%1/user_word.txt\n";
+        QTest::newRow("no") << 0 << "否(&N)"
+                            << "";
     }
     void export_user_words()
     {
@@ -332,7 +357,8 @@ private slots:
         const QStringList texts =
             run(win.findChild<QPushButton *>("btnDumpUserLexicon"), {ModalScript::click(answer)});
         QCOMPARE(texts,
-                 QStringList{QStringLiteral("用户词库已导出至：%1/user_word.txt，是否查看？").arg(home())});
+                 QStringList{
+                     QStringLiteral("用户词库已导出至：%1/user_word.txt，是否查看？").arg(home())});
         QCOMPARE(testenv::read_file(home() + "/user_word.txt"),
                  QByteArray("[UserWord]\nab=你好\n"));
         if (launched.isEmpty()) {

@@ -3,11 +3,11 @@
 // the real conversion library in a private directory, and find.
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/defaultfiles.h"
-#include "lexicon/textfinddialog.h"
 #include "lexicon/texteditwin.h"
+#include "lexicon/textfinddialog.h"
 #include "modalclicker.h"
-#include "shots.h"
 #include "settings/settings.h"
+#include "shots.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -23,10 +23,22 @@
 
 namespace {
 
-QString data_file(const QString &rel) { return testenv::data_dir() + "/" + rel; }
-QString user_word_path() { return data_file("data/user_word.txt"); }
-QString quick_table_path() { return data_file("data/quick_table.txt"); }
-QString lexicon_dir() { return data_file("data/mb/default"); }
+QString data_file(const QString &rel)
+{
+    return testenv::data_dir() + "/" + rel;
+}
+QString user_word_path()
+{
+    return data_file("data/user_word.txt");
+}
+QString quick_table_path()
+{
+    return data_file("data/quick_table.txt");
+}
+QString lexicon_dir()
+{
+    return data_file("data/mb/default");
+}
 
 QString flag_value(const char *key)
 {
@@ -271,8 +283,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("name");
-        QTest::newRow("wubi") << int(EDIT_WUBI_TABLE) << "corelex.mb" << "tarnel_sys.txt";
-        QTest::newRow("pinyin") << int(EDIT_PINYIN_TABLE) << "attach.mb" << "tarnel_pinyin.txt";
+        QTest::newRow("wubi") << int(EDIT_WUBI_TABLE) << "corelex.mb"
+                              << "tarnel_sys.txt";
+        QTest::newRow("pinyin") << int(EDIT_PINYIN_TABLE) << "attach.mb"
+                                << "tarnel_pinyin.txt";
     }
     void code_tables()
     {
@@ -290,7 +304,9 @@ private slots:
         const QString path = win.file_path();
         QCOMPARE(QFileInfo(path).fileName(), name);
         QVERIFY(!path.startsWith("/tmp/tarnel_"));
-        struct stat st{};
+        struct stat st
+        {
+        };
         QCOMPARE(::lstat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &st), 0);
         QVERIFY(S_ISDIR(st.st_mode));
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
@@ -368,7 +384,9 @@ private slots:
         QVERIFY(QDir().mkdir(planted));
         QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0755), 0);
         QCOMPARE(table_text_dir(), planted);
-        struct stat st{};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(planted).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
         qputenv("XDG_RUNTIME_DIR", runtime);

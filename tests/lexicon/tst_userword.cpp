@@ -2,11 +2,11 @@
 // and deleting, the default file, atomic replacement, and the dialog's
 // validator, buttons, title colours and dragging on a real X server.
 #include "lexicon/defaultfiles.h"
-#include "lexicon/usrgenworddialog.h"
 #include "lexicon/userwordfile.h"
+#include "lexicon/usrgenworddialog.h"
 #include "modalclicker.h"
-#include "shots.h"
 #include "settings/settings.h"
+#include "shots.h"
 #include "testenv.h"
 
 #include <QLabel>
@@ -52,26 +52,25 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("already there: one copy")
-            << QByteArray("[UserWord]\nab=你好\n") << "你好" << "ab"
-            << QByteArray("[UserWord]\nab=你好\n");
+        QTest::newRow("already there: one copy") << QByteArray("[UserWord]\nab=你好\n") << "你好"
+                                                 << "ab" << QByteArray("[UserWord]\nab=你好\n");
         QTest::newRow("first line is an entry: kept")
-            << QByteArray("zz=末\nab=你好\n") << "新" << "x"
-            << QByteArray("[UserWord]\nab=你好\nx=新\nzz=末\n");
+            << QByteArray("zz=末\nab=你好\n") << "新"
+            << "x" << QByteArray("[UserWord]\nab=你好\nx=新\nzz=末\n");
         QTest::newRow("code a sorts first")
-            << default_user_word_file() << "啊" << "a"
-            << QByteArray("[UserWord]\na=啊\n") + default_user_word_file().mid(11);
+            << default_user_word_file() << "啊"
+            << "a" << QByteArray("[UserWord]\na=啊\n") + default_user_word_file().mid(11);
         QTest::newRow("capitals before lower case, repeats and blanks dropped")
-            << QByteArray("[UserWord]\n\ntime=$h时\ntime=$h时\n\n") << "$H时" << "time"
-            << QByteArray("[UserWord]\ntime=$H时\ntime=$h时\n");
-        QTest::newRow("missing file") << QByteArray() << "你好" << "ab"
-                                      << QByteArray("[UserWord]\nab=你好\n");
+            << QByteArray("[UserWord]\n\ntime=$h时\ntime=$h时\n\n") << "$H时"
+            << "time" << QByteArray("[UserWord]\ntime=$H时\ntime=$h时\n");
+        QTest::newRow("missing file") << QByteArray() << "你好"
+                                      << "ab" << QByteArray("[UserWord]\nab=你好\n");
         QTest::newRow("zero byte in an entry")
-            << QByteArray("[UserWord]\nb=\0x\nc=丙\n", 22) << "甲" << "a"
-            << QByteArray("[UserWord]\na=甲\nb=\0x\nc=丙\n", 28);
+            << QByteArray("[UserWord]\nb=\0x\nc=丙\n", 22) << "甲"
+            << "a" << QByteArray("[UserWord]\na=甲\nb=\0x\nc=丙\n", 28);
         QTest::newRow("CRLF, byte-order mark, stray header")
-            << QByteArray("\xEF\xBB\xBF[UserWord]\r\nb=乙\r\n[UserWord]\r\n") << "甲" << "a"
-            << QByteArray("[UserWord]\na=甲\nb=乙\n");
+            << QByteArray("\xEF\xBB\xBF[UserWord]\r\nb=乙\r\n[UserWord]\r\n") << "甲"
+            << "a" << QByteArray("[UserWord]\na=甲\nb=乙\n");
     }
     void add()
     {
@@ -82,8 +81,7 @@ private slots:
         if (!before.isEmpty())
             QVERIFY(testenv::write_file(user_word_path(), before));
         QVERIFY(add_user_word_to_file(user_word_path(), word, code));
-        QCOMPARE(QString::fromUtf8(testenv::read_file(user_word_path())),
-                 QString::fromUtf8(after));
+        QCOMPARE(QString::fromUtf8(testenv::read_file(user_word_path())), QString::fromUtf8(after));
     }
 
     void remove_data()
@@ -92,8 +90,8 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<bool>("found");
         QTest::newRow("absent: only empty lines go")
-            << QByteArray("[UserWord]\nzz=末\n\nab=你\n\n") << QByteArray("[UserWord]\nzz=末\nab=你\n")
-            << false;
+            << QByteArray("[UserWord]\nzz=末\n\nab=你\n\n")
+            << QByteArray("[UserWord]\nzz=末\nab=你\n") << false;
         QTest::newRow("first of two identical lines")
             << QByteArray("[UserWord]\nab=你好\nb=乙\nab=你好\n")
             << QByteArray("[UserWord]\nb=乙\nab=你好\n") << true;
@@ -112,8 +110,7 @@ private slots:
         bool wasThere = !found;
         QVERIFY(delete_user_word_from_file(user_word_path(), "你好", "ab", &wasThere));
         QCOMPARE(wasThere, found);
-        QCOMPARE(QString::fromUtf8(testenv::read_file(user_word_path())),
-                 QString::fromUtf8(after));
+        QCOMPARE(QString::fromUtf8(testenv::read_file(user_word_path())), QString::fromUtf8(after));
     }
 
     void rewrite_replaces_the_file_whole()
@@ -137,9 +134,9 @@ private slots:
     {
         // A directory where the file should be cannot be read as one.
         QVERIFY(QDir().mkpath(user_word_path()));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QRegularExpression::escape(user_word_path()) +
-                                                ".* open failed!"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QRegularExpression::escape(user_word_path()) + ".* open failed!"));
         QVERIFY(!add_user_word_to_file(user_word_path(), "甲", "a"));
         QVERIFY(QFileInfo(user_word_path()).isDir());
         QVERIFY(QDir().rmdir(user_word_path()));
@@ -171,11 +168,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("letters") << "abcd" << "abcd";
-        QTest::newRow("capitals") << "aBcD" << "ac";
-        QTest::newRow("digits") << "a1b2" << "ab";
-        QTest::newRow("17th letter") << "abcdefghijklmnopq" << "abcdefghijklmnop";
-        QTest::newRow("space and symbols") << "a b=c" << "abc";
+        QTest::newRow("letters") << "abcd"
+                                 << "abcd";
+        QTest::newRow("capitals") << "aBcD"
+                                  << "ac";
+        QTest::newRow("digits") << "a1b2"
+                                << "ab";
+        QTest::newRow("17th letter") << "abcdefghijklmnopq"
+                                     << "abcdefghijklmnop";
+        QTest::newRow("space and symbols") << "a b=c"
+                                           << "abc";
     }
     void code_field_validator()
     {
@@ -213,9 +215,15 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no word") << "" << "ab" << "词组不能为空！";
-        QTest::newRow("blank word") << "  " << "ab" << "词组不能为空！";
-        QTest::newRow("no code") << "你好" << "" << "编码不能为空！";
+        QTest::newRow("no word") << ""
+                                 << "ab"
+                                 << "词组不能为空！";
+        QTest::newRow("blank word") << "  "
+                                    << "ab"
+                                    << "词组不能为空！";
+        QTest::newRow("no code") << "你好"
+                                 << ""
+                                 << "编码不能为空！";
     }
     void ok_refuses_an_empty_field()
     {
@@ -286,8 +294,8 @@ private slots:
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), start, Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(title, &press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(50, 40), start + QPoint(30, 25),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(50, 40), start + QPoint(30, 25), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&dialog, &move);
         QCOMPARE(dialog.pos(), QPoint(130, 125));
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 40), start + QPoint(30, 25),
@@ -295,8 +303,8 @@ private slots:
         QApplication::sendEvent(&dialog, &release);
         QVERIFY(release.isAccepted());
         // After the release, moves no longer drag.
-        QMouseEvent later(QEvent::MouseMove, QPointF(80, 80), start + QPoint(60, 60),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent later(QEvent::MouseMove, QPointF(80, 80), start + QPoint(60, 60), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&dialog, &later);
         QCOMPARE(dialog.pos(), QPoint(130, 125));
     }
