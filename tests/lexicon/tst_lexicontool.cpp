@@ -12,6 +12,7 @@
 #include "testenv.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -229,6 +230,64 @@ private slots:
         QCOMPARE(flag_value("imeTableChanged"), QStringLiteral("0"));
         QVERIFY(testenv::wait_until([] { return QFile::exists(launched_path()); }, 10000));
         QCOMPARE(QString::fromUtf8(testenv::read_file(launched_path())), launched.arg(home()));
+    }
+
+    void cancel_waits_for_the_conversion()
+    {
+        // Cancel while the export may still run (or, on a fast machine, OK
+        // after it): either way the thread has ended when the box is gone,
+        // the export is whole, and a result arriving late changes nothing.
+        LexiconToolWin win;
+        const QString target = home() + "/cancelled.txt";
+        ModalScript::Step cancelOrOk = [](QWidget *modal, ModalScript &script) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return false;
+            QAbstractButton *cancel = box->button(QMessageBox::Cancel);
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            QAbstractButton *b = cancel && cancel->isEnabled() ? cancel : ok;
+            if (!b || !b->isEnabled())
+                return false;
+            script.texts << box->text();
+            b->click();
+            return true;
+        };
+        run(win.findChild<QPushButton *>("btnDumpSysLexicon"),
+            {ModalScript::choose_file(target), cancelOrOk});
+        QVERIFY(!win.findChild<QThread *>()->isRunning());
+        QCoreApplication::processEvents(); // a late result, if any
+        QVERIFY(testenv::read_file(target) ==
+                testenv::read_file(testenv::source_dir() + "/data/wubi86.txt"));
+        // The next conversion gets its own result.
+        const QStringList texts =
+            run(win.findChild<QPushButton *>("btnDumpPinyinLexicon"),
+                {ModalScript::choose_file(home() + "/after.txt"), ModalScript::click("确定(&O)")});
+        QCOMPARE(texts, QStringList{"词库导出完成！数目：71502"});
+    }
+
+    void dragging_moves_the_window()
+    {
+        LexiconToolWin win;
+        win.open_win();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.move(100, 100);
+        QTRY_COMPARE(win.pos(), QPoint(100, 100));
+        auto *caption = win.findChild<QLabel *>("label");
+        const QPoint start = caption->mapToGlobal(QPoint(5, 5));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), start, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(caption, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), start + QPoint(-20, 10), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&win, &move);
+        QCOMPARE(win.pos(), QPoint(80, 110));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(25, 15), start + QPoint(-20, 10),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&win, &release);
+        QMouseEvent later(QEvent::MouseMove, QPointF(50, 50), start + QPoint(40, 40), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&win, &later);
+        QCOMPARE(win.pos(), QPoint(80, 110));
     }
 
     void cancelled_choice_does_nothing()
