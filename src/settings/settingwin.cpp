@@ -5,6 +5,7 @@
 #include "keyboard/keyboard.h"
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
+#include "settings/settingwin_preview.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -406,7 +407,24 @@ void SettingWin::fill_skin_list()
 void SettingWin::update_toolbar_preview(const QString &skinId)
 {
     const QString path = tarnel_data_path(QStringLiteral("skin/") + skinId + "/toolbar.png");
-    ui.labelToolbar->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(path));
+    // A skin may ship its own preview picture; otherwise the preview is
+    // drawn from the skin's toolbar pieces, so it shows what the toolbar
+    // will look like.
+    if (QFile::exists(path)) {
+        ui.labelToolbar->setPixmap(QPixmap());
+        ui.labelToolbar->setGeometry(15, 25, 300, 40);
+        ui.labelToolbar->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(path));
+        return;
+    }
+    QPixmap preview = compose_toolbar_preview(skinId);
+    const int room = ui.frameToolbar->width() - 30;
+    if (preview.width() > room)
+        preview = preview.scaledToWidth(room, Qt::SmoothTransformation);
+    ui.labelToolbar->setStyleSheet(QString());
+    ui.labelToolbar->setPixmap(preview);
+    if (!preview.isNull())
+        ui.labelToolbar->setGeometry(15, (ui.frameToolbar->height() - preview.height()) / 2,
+                                     preview.width(), preview.height());
 }
 
 void SettingWin::show_background_buttons(bool gradient)

@@ -181,8 +181,19 @@ void TestSettingWin::initTestCase()
     qRegisterMetaType<CustomKeyValue>();
     tarnel_init_resources();
     copy_fcitx_fixture();
-    write_skin("default");
+    // The shipped default skin, so the toolbar preview has real pieces.
+    const QString skel = testenv::build_dir() + "/generated/skel/skin/default";
+    QDirIterator skin(skel, QDir::Files);
+    while (skin.hasNext()) {
+        const QString path = skin.next();
+        QVERIFY(testenv::write_file(tarnel_data_path("skin/default/" + skin.fileName()),
+                                    testenv::read_file(path)));
+    }
+    QVERIFY(QFile::exists(tarnel_data_path("skin/default/skin.ini")));
     write_skin("Blue");
+    QImage preview(300, 40, QImage::Format_ARGB32);
+    preview.fill(Qt::blue);
+    QVERIFY(preview.save(tarnel_data_path("skin/Blue/toolbar.png")));
     write_skin("aqua");
     QVERIFY(testenv::write_file(tarnel_data_path("data/setting_tips.txt"),
                                 "# comment\n"
@@ -699,8 +710,13 @@ void TestSettingWin::skinChoice()
     QCOMPARE(item_texts(ui().cmbSkinSelect), (QStringList{"aqua", "Blue", "default"}));
     QCOMPARE(Settings::get_exist_skin(), (QStringList{"aqua", "Blue", "default"}));
     QCOMPARE(ui().cmbSkinSelect->currentText(), QString("default"));
-    QCOMPARE(ui().labelToolbar->styleSheet(),
-             "border-image:url(" + tarnel_data_dir() + "/skin/default/toolbar.png);");
+    // Without a preview picture of its own the skin's toolbar pieces are
+    // drawn: the extended toolbar at its size.
+    QVERIFY(ui().labelToolbar->styleSheet().isEmpty());
+    const QPixmap preview = ui().labelToolbar->pixmap(Qt::ReturnByValue);
+    QVERIFY(!preview.isNull());
+    const QSettings skinIni(tarnel_data_path("skin/default/skin.ini"), QSettings::IniFormat);
+    QCOMPARE(preview.size(), skinIni.value("ToolbarBg/size1").toSize());
 
     choose_text(ui().cmbSkinSelect, "Blue");
     QCOMPARE(Settings::get_cur_skin_id(), QString("Blue"));
@@ -715,6 +731,7 @@ void TestSettingWin::skinChoice()
     QVERIFY(ui().framCandidateWin->styleSheet().isEmpty());
 
     choose_text(ui().cmbSkinSelect, "default");
+    QVERIFY(ui().labelToolbar->styleSheet().isEmpty());
     QVERIFY(ui().spbCornerRadian->isEnabled());
     QVERIFY(!ui().btnCandiBorderColor->isHidden());
 }

@@ -1,5 +1,5 @@
-// Pictures of the settings window: its logo, the page list's group mark,
-// the check box indicators, and the toolbar preview of the default skin.
+// Pictures of the settings window: its logo, the page list's group mark and
+// the check box indicators.
 #include "artgen.h"
 
 #include <QPainterPath>
@@ -61,35 +61,12 @@ QImage check_indicator(bool checked)
     return img;
 }
 
-// What the default skin's toolbar looks like, for the settings window's
-// skin preview: logo, then the status buttons on a light bar.
-QImage toolbar_preview()
-{
-    QImage img = new_canvas(300, 40);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw_rounded_panel(p, QRectF(0.5, 0.5, 299, 39), 8, QColor(250, 250, 250),
-                       QColor(164, 193, 226), 1.2);
-    QPainterPath badge;
-    badge.addRoundedRect(QRectF(6, 6, 28, 28), 6, 6);
-    p.fillPath(badge, kGreen);
-    draw_centered_text(p, QRectF(6, 6, 28, 27), QStringLiteral("青"), Qt::white, 18, true);
-    const char *const glyphs[] = {"五", "全", "。", "简", "GB", "⌨"};
-    qreal x = 44;
-    for (const char *g : glyphs) {
-        draw_centered_text(p, QRectF(x, 4, 36, 32), QString::fromUtf8(g), kInk, 16, true);
-        x += 42;
-    }
-    return img;
-}
-
 void draw_setting(ArtSink &sink)
 {
     sink.save_resource(logo(), QStringLiteral("image/setting/logo.png"));
     sink.save_resource(group_mark(), QStringLiteral("image/setting/group.png"));
     sink.save_resource(check_indicator(true), QStringLiteral("image/setting/checked.png"));
     sink.save_resource(check_indicator(false), QStringLiteral("image/setting/unchecked.png"));
-    sink.save_skeleton(toolbar_preview(), QStringLiteral("skin/default/toolbar.png"));
 }
 
 } // namespace

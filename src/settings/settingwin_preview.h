@@ -1,0 +1,10 @@
+// The toolbar preview of the settings window's interface page when a skin
+// ships no ready-made picture: the extended toolbar drawn from the skin's own
+// background and button images, as the toolbar itself places them.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// A null pixmap when the skin cannot be read or has no extended background.
+QPixmap compose_toolbar_preview(const QString &skinId);
