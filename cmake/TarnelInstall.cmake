@@ -52,7 +52,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/licenses DESTINATION ${CMAKE_INSTALL_
 set(_help_out ${CMAKE_BINARY_DIR}/generated/skel/help)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.html ${_help_out}/help.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.css ${_help_out}/help.css COPYONLY)
-foreach(_pic candidate-window candidate-vertical toolbar-extended tray-menu context-menu keyboard-pc
+foreach(_pic candidate-window candidate-vertical toolbar-extended tray-menu context-menu-tools keyboard-pc
              settings-common lexicon-toolbox dict-window backup-dialog)
     if(EXISTS ${CMAKE_SOURCE_DIR}/docs/images/${_pic}.png)
         configure_file(${CMAKE_SOURCE_DIR}/docs/images/${_pic}.png ${_help_out}/${_pic}.png COPYONLY)

@@ -10,12 +10,14 @@
 #
 # TARNEL_GALLERY_PARTS chooses what to take (default all of them):
 # "others" (the scripts above), "candidate" (the typing scenes), "tools"
-# (toolbar menus, lexicon toolbox, backup dialog, dictionary).
+# (the context menu's tool entries, lexicon toolbox, backup dialog,
+# dictionary).
 #
 # Builds what it needs with scripts/dev-build.sh unless BUILD_DIR points at a
-# built tree. The panel takes the machine-wide lock /tmp/fcitx-tarnel.pid:
-# stop a running panel first. Rebuild afterwards so that the skeleton's help
-# page picks up the new pictures.
+# built tree. The panel takes the machine-wide lock /tmp/fcitx-tarnel.pid, so
+# the script waits (up to a minute each time) while another panel runs; stop
+# your own first. Rebuild afterwards so that the skeleton's help page picks up
+# the new pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -33,10 +35,20 @@ export BUILD_DIR="$build"
 parts=" ${TARNEL_GALLERY_PARTS:-others candidate tools} "
 want() { [[ $parts == *" $1 "* ]]; }
 
+# The panel lock is machine-wide: a panel started elsewhere (a test) must end
+# before one of ours can start.
+lock_free() { python3 -c 'import fcntl; f=open("/tmp/fcitx-tarnel.pid","a"); fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)' 2>/dev/null; }
+wait_for_lock() {
+    for _ in $(seq 1 600); do lock_free && return 0; sleep 0.1; done
+    echo "gallery: another panel holds /tmp/fcitx-tarnel.pid" >&2
+    return 1
+}
+
 # ---- the pictures other scripts own -----------------------------------------
 for part in keyboard toolbar settings; do
     script="scripts/screenshots-$part.sh"
     if want others && [ -x "$script" ]; then
+        wait_for_lock || true
         "$script" "$out" || echo "gallery: $script failed; its pictures are unchanged" >&2
     fi
 done
@@ -139,10 +151,8 @@ pids+=("$(head -n1 "$work/bus.pid")")
 pids+=($!)
 wait_for 50 grep -q '^ready' "$work/tray.log" || { echo "gallery: no tray host" >&2; exit 1; }
 
-lock_free() { python3 -c 'import fcntl,sys; f=open("/tmp/fcitx-tarnel.pid","a"); fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)'; }
 start_panel() {
-    # One panel per machine: wait for one started elsewhere (a test) to end.
-    wait_for 600 lock_free || { echo "gallery: another panel holds /tmp/fcitx-tarnel.pid" >&2; exit 1; }
+    wait_for_lock || exit 1
     "$build/bin/tarnel-panel"
     wait_for 150 host_call slot_dbus_test string:up || { echo "gallery: the panel did not start" >&2; exit 1; }
 }
@@ -170,7 +180,7 @@ if want candidate; then
 fi
 want tools || exit 0
 
-# ---- toolbar, tray menu, context menu and the tools behind it ----------------
+# ---- the tools behind the context menu, and the dictionary -------------------
 start_panel
 host_call slot_dbus_switch_tarnel int32:0 >/dev/null
 # The agent subscribes to fcitx's signals once it holds its name.
@@ -184,24 +194,9 @@ toolbar=$(toolbar_id)
 wait_for 50 sh -c "xwininfo -id $toolbar | grep -q IsViewable"
 sleep 0.5 # one more frame after mapping
 
-# Tray menu: a right click on the docked icon.
-if wait_for 50 grep -q '^docked' "$work/tray.log"; then
-    read -r _ _ ix iy iw ih < <(grep '^docked' "$work/tray.log" | tail -n1)
-    before=$(visible_windows)
-    xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 3
-    if wait_for 30 has_new "$before"; then
-        sleep 0.4
-        # shellcheck disable=SC2046
-        shoot_windows tray-menu.png 10 $(new_windows "$before")
-    else
-        echo "gallery: the tray menu did not open" >&2
-    fi
-    xdotool key Escape
-    xdotool mousemove 640 600 click 1
-fi
-
 # Context menu: a right click on the toolbar, then the pointer walks into
-# 管理工具 ▸ 词库工具 so the picture shows the nested menus.
+# 管理工具 ▸ 词库工具 so the picture shows where the tools are (the toolbar
+# script takes the tray menu and the context menu as it first opens).
 geometry "$toolbar"
 tx=$((X + W / 2)) ty=$((Y + H / 2))
 xdotool mousemove 400 300
@@ -241,7 +236,7 @@ if open_menu; then
     fi
     sleep 0.4
     # shellcheck disable=SC2046
-    shoot_windows context-menu.png 12 $(new_windows "$before")
+    shoot_windows context-menu-tools.png 12 $(new_windows "$before")
     if [ -n "${subsub:-}" ]; then
         # 词库生成与维护: the lexicon toolbox.
         menu_item "$subsub" 0 3 && glide "$MX" "$MY" && xdotool click 1
