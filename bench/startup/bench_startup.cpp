@@ -48,6 +48,10 @@ void reap_children()
 double measure_once(const QByteArray &program, const QString &name, const QString &iface,
                     const QString &quitMethod)
 {
+    // A previous instance still on its way out would make this run look
+    // instantaneous: wait until the name is free first.
+    if (!wait_for_name(name, false, 20000))
+        return -1;
     QElapsedTimer timer;
     timer.start();
     const pid_t pid = ::fork();
