@@ -205,6 +205,19 @@ private slots:
                          qPrintable(rel));
         }
 
+        // Every picture and style sheet the help page names is shipped next
+        // to it (a renamed screenshot would leave a hole in the page).
+        const QString help = m_root + QStringLiteral("/usr/share/tarnel/skel/help/");
+        const QString page =
+            QString::fromUtf8(testenv::read_file(help + QStringLiteral("help.html")));
+        const QRegularExpression ref(QStringLiteral("(?:src|href)=\"([^\"#:]+)\""));
+        int refs = 0;
+        for (auto m = ref.globalMatch(page); m.hasNext(); ++refs) {
+            const QString file = m.next().captured(1);
+            QVERIFY2(QFileInfo(help + file).isFile(), qPrintable(file));
+        }
+        QVERIFY(refs >= 10);
+
         // Both desktop entries start the launcher, which is in the package,
         // and name the icon that is.
         for (const QString &entry :
