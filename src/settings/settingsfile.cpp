@@ -148,18 +148,23 @@ QColor read_color(const QSettings &ini, const QString &key)
     const QVariant v = ini.value(key);
     if (!v.isValid())
         return QColor();
+    // A hand-edited "@Variant(...)" may hold any bytes, and Qt's stream
+    // readers store the colour model they find unchecked; copying such a
+    // colour (or one converted from a damaged brush) is undefined. So only a
+    // colour whose model is in range (the model is its first member) or a
+    // colour name is taken.
+    QColor color;
     if (v.userType() == QMetaType::QColor) {
-        // A hand-edited "@Variant(...)" may hold any bytes, and Qt's stream
-        // reader stores the colour model it finds unchecked; copying such a
-        // colour is undefined. The model is the colour's first member.
         int spec = 0;
         std::memcpy(&spec, v.constData(), sizeof spec);
         if (spec < QColor::Invalid || spec > QColor::ExtendedRgb) {
-            warn_invalid(ini, key, v.typeName());
+            warn_invalid(ini, key, QString::fromLatin1(v.typeName()));
             return QColor();
         }
+        color = *static_cast<const QColor *>(v.constData());
+    } else if (v.userType() == QMetaType::QString || v.userType() == QMetaType::QByteArray) {
+        color = QColor(v.toString());
     }
-    QColor color = v.value<QColor>();
     if (!color.isValid())
         warn_invalid(ini, key, v);
     return color;
