@@ -3,9 +3,28 @@
 # gets its own HOME, Xvfb server and session bus (tests/support/isolate.sh).
 #   ./test.sh              the whole suite
 #   ./test.sh -L unit      extra arguments go to ctest
+#   ./test.sh --asan ...   the same with AddressSanitizer and
+#                          UndefinedBehaviorSanitizer, built into build-asan/
+#   ./test.sh --tsan ...   with ThreadSanitizer, built into build-tsan/
+# In the sanitizer modes every finding stops the program that met it and
+# fails its test; options and suppressions: scripts/sanitizer-env.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
+case "${1:-}" in
+--asan)
+    shift
+    export TARNEL_BUILD_DIR=build-asan TARNEL_SANITIZE=address,undefined
+    ;;
+--tsan)
+    shift
+    export TARNEL_BUILD_DIR=build-tsan TARNEL_SANITIZE=thread
+    ;;
+esac
 ./scripts/install-deps.sh
 ./scripts/build.sh
+if [ -n "${TARNEL_SANITIZE:-}" ]; then
+    # shellcheck source=scripts/sanitizer-env.sh
+    . scripts/sanitizer-env.sh
+fi
 cd "${TARNEL_BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)" "$@"

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $TARNEL_BUILD_DIR).
+# TARNEL_SANITIZE=address,undefined or thread builds with those sanitizers
+# (cmake/TarnelSanitizers.cmake); ./test.sh --asan / --tsan set it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${TARNEL_BUILD_DIR:-build}"
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" ${TARNEL_CMAKE_ARGS:-} >/dev/null
+san_args=()
+if [ -n "${TARNEL_SANITIZE:-}" ]; then
+    san_args=(-DCMAKE_PROJECT_INCLUDE="$PWD/cmake/TarnelSanitizers.cmake"
+              -DTARNEL_SANITIZE="$TARNEL_SANITIZE" -DTARNEL_BUILD_BENCH=OFF)
+    # The generators the build runs are instrumented too.
+    # shellcheck source=scripts/sanitizer-env.sh
+    . scripts/sanitizer-env.sh
+fi
+# shellcheck disable=SC2086
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
+      "${san_args[@]}" ${TARNEL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
