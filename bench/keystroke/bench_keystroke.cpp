@@ -175,6 +175,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // A fresh HOME gets the default skin, as the first start of a session does.
+    const QString firstRun = binDir + "/tarnel-first-run";
+    const QString skel = binDir + "/../generated/skel";
+    if (QFile::exists(firstRun) && QFile::exists(skel))
+        QProcess::execute(firstRun, {"--from", skel});
+
     // The panel detaches itself; it is found and stopped through the bus.
     if (!QProcess::startDetached(binDir + "/tarnel-panel", {}) ||
         !wait_for_name("com.tarnel.host", 15000)) {
