@@ -256,7 +256,11 @@ private slots:
             auto m = needed.globalMatch(QString::fromUtf8(elf.out));
             while (m.hasNext()) {
                 const QString so = m.next().captured(1);
-                if (so.startsWith(QLatin1String("libtarnelConversionTool")) || checked.contains(so))
+                // Sanitizer builds link their runtimes; a release never does.
+                static const QRegularExpression sanitizer(
+                    QStringLiteral("^lib(a|t|l|ub|hwa)san\\.so"));
+                if (so.startsWith(QLatin1String("libtarnelConversionTool")) ||
+                    sanitizer.match(so).hasMatch() || checked.contains(so))
                     continue;
                 checked.insert(so);
                 // The library as the loader finds it, then its owner.
