@@ -16,9 +16,13 @@ bool present(const QString &path)
 
 } // namespace
 
-FirstRunReport first_run_copy_skeleton(const QString &sourceDir, const QString &targetDir)
+FirstRunReport first_run_copy_skeleton(const QString &sourceArg, const QString &targetDir)
 {
     FirstRunReport report;
+    // Paths below are taken relative to the skeleton root; a relative root
+    // (e.g. "--from skel") would otherwise be kept in each file's relative
+    // path and recreated under the target.
+    const QString sourceDir = QFileInfo(sourceArg).absoluteFilePath();
     const QFileInfo source(sourceDir);
     if (!source.isDir() || !source.isReadable() || !QDir(sourceDir).isReadable()) {
         report.errors << QStringLiteral("cannot read the skeleton directory \"%1\": %2")

@@ -12,9 +12,11 @@ class TestFirstRun : public QObject
 
     QString m_skel, m_target;
 
-    static QString run_tool(const QStringList &args, int *exitCode)
+    static QString run_tool(const QStringList &args, int *exitCode, const QString &cwd = {})
     {
         QProcess p;
+        if (!cwd.isEmpty())
+            p.setWorkingDirectory(cwd);
         p.start(testenv::bin_dir() + "/tarnel-first-run", args);
         if (!p.waitForFinished(30000))
             return QStringLiteral("<timeout>");
@@ -118,6 +120,17 @@ private slots:
             QVERIFY2(QFileInfo(testenv::data_dir() + "/" + d).isDir(), d);
         QCOMPARE(run_tool({"--bogus"}, &code).contains("usage"), true);
         QCOMPARE(code, 2);
+    }
+
+    void tool_takes_a_source_relative_to_the_current_directory()
+    {
+        QDir(testenv::data_dir()).removeRecursively();
+        int code = -1;
+        const QString out = run_tool({"--from", "skel"}, &code, testenv::scratch_dir());
+        QCOMPARE(code, 0);
+        QVERIFY2(QFile::exists(testenv::data_dir() + "/config/config.ini"), qPrintable(out));
+        QVERIFY(QFile::exists(testenv::data_dir() + "/data/mb/default/corelex.mb"));
+        QVERIFY(!QFileInfo::exists(testenv::data_dir() + "/skel"));
     }
 };
 
