@@ -187,6 +187,9 @@ private slots:
         QVERIFY(QFileInfo(QFileInfo(lib).symLinkTarget()).isFile());
         const Run soname = run(QStringLiteral("readelf"), {QStringLiteral("-d"), lib});
         QVERIFY(soname.out.contains("[libtarnelConversionTool.so.1]"));
+        // The unversioned link is for building against the library, not for
+        // running the panel.
+        QVERIFY(!QFileInfo(lib.chopped(2)).exists() && !QFileInfo(lib.chopped(2)).isSymLink());
 
         // Nothing outside /usr and /etc, no build-tree leftovers, no static
         // archives, and no test or benchmark program.
