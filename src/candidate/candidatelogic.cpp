@@ -1,5 +1,7 @@
 #include "candidate/candidatelogic.h"
 
+#include <limits>
+
 #include <QLatin1String>
 
 QString caret_mark(bool visible)
@@ -65,15 +67,20 @@ QString preedit_display_text(const QString &text)
 
 QPoint window_pos_for_spot(int x, int y, int spotH, const QSize &win, const QSize &screen)
 {
-    const int W = win.width();
-    const int H = win.height();
-    const int nx = (x + W > screen.width()) ? screen.width() - W : x;
-    int ny;
+    // The spot comes from the bus unchecked: 64-bit sums, so coordinates near
+    // the ends of int cannot overflow, and the result is clamped back.
+    const qint64 X = x, Y = y, W = win.width(), H = win.height();
+    const qint64 nx = (X + W > screen.width()) ? screen.width() - W : X;
+    qint64 ny;
     if (spotH < 0)
-        ny = (y + H > screen.height()) ? y - H - 30 : y + 10;
+        ny = (Y + H > screen.height()) ? Y - H - 30 : Y + 10;
     else
-        ny = (y + H > screen.height()) ? y - H - 10 : y + spotH + 10;
-    return QPoint(nx, ny);
+        ny = (Y + H > screen.height()) ? Y - H - 10 : Y + spotH + 10;
+    const auto clamp = [](qint64 v) {
+        return int(
+            qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max()));
+    };
+    return QPoint(clamp(nx), clamp(ny));
 }
 
 QPoint keep_on_screen(const QPoint &pos, const QSize &win, const QSize &screen)

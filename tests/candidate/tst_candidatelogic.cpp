@@ -1,6 +1,7 @@
 #include "candidate/candidatelogic.h"
 
 #include <QtTest>
+#include <climits>
 
 class TestCandidateLogic : public QObject
 {
@@ -84,6 +85,11 @@ private slots:
             << QPoint(980, 924) << -1 << QPoint(980, 934);
         QTest::newRow("set: below the rectangle") << QPoint(100, 200) << 20 << QPoint(100, 230);
         QTest::newRow("set: bottom-right corner") << QPoint(1200, 1000) << 20 << QPoint(980, 890);
+        // Extremes a broken peer may send: no overflow, the usual rules.
+        QTest::newRow("update: int max")
+            << QPoint(INT_MAX, INT_MAX) << -1 << QPoint(980, INT_MAX - 130);
+        QTest::newRow("set: int min, tall rectangle")
+            << QPoint(INT_MIN, INT_MIN) << INT_MAX << QPoint(INT_MIN, INT_MIN + INT_MAX + 10);
     }
     void spot_placement()
     {
