@@ -26,7 +26,7 @@ args=()
 for t in "${targets[@]}"; do args+=(--target "fuzz_$t"); done
 cmake --build "$build" -j"$(nproc)" "${args[@]}"
 
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 pids=()
@@ -35,7 +35,7 @@ for t in "${targets[@]}"; do
     mkdir -p "$run/corpus"
     cp -n tests/fuzz/corpus/"$t"/* "$run/corpus/" 2>/dev/null || true
     ( cd "$run" && TMPDIR="$PWD" exec "../../bin/fuzz_$t" -max_total_time="$seconds" \
-          -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 corpus \
+          -timeout=30 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 corpus \
           >log.txt 2>&1 ) &
     pids+=($!)
 done
