@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(Settings::get_singleShortcutKey_name(SKEY_BACK_SLASH), QString("反斜( \\ )"));
         QCOMPARE(Settings::get_singleShortcutKey_name_1(SKEY_BACK_SLASH), QString("92"));
         QCOMPARE(Settings::get_singleShortcutKey_name(SingleShortcutKey(14)), QString());
-        QCOMPARE(Settings::get_singleShortcutKey_name_1(SingleShortcutKey(-1)), QString());
+        // Out of the table but inside the enum's range (-1 would not be a value of it).
+        QCOMPARE(Settings::get_singleShortcutKey_name_1(SingleShortcutKey(15)), QString());
         QCOMPARE(Settings::get_customShortcutFunction_display_names().size(),
                  int(CUSTOM_SHORTCUT_FUNCTION_COUNT));
     }
