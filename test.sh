@@ -27,4 +27,11 @@ if [ -n "${TARNEL_SANITIZE:-}" ]; then
     . scripts/sanitizer-env.sh
 fi
 cd "${TARNEL_BUILD_DIR:-build}"
-ctest --output-on-failure -j"$(nproc)" "$@"
+if [ -n "${TARNEL_SANITIZE:-}" ]; then
+    # The package of an instrumented build is not what ships: ASan records the
+    # source path of every instrumented global, so the package test would
+    # find the build directory in the installed binary.
+    ctest --output-on-failure -j"$(nproc)" -E '^tst_package$' "$@"
+else
+    ctest --output-on-failure -j"$(nproc)" "$@"
+fi
