@@ -71,7 +71,9 @@ DictQuery::DictQuery(QObject *parent)
     : QObject(parent), m_dictPath(QString::fromLocal8Bit(qgetenv("HOME")) +
                                   QStringLiteral("/.local/tarnel/data/dict/青禾汉语词典.db"))
 {
-    init_wbpy_table();
+    // The character table (a few MB once expanded) is built on the first
+    // lookup: the candidate window's query object is created at start, but
+    // many sessions never show a character's codes.
 }
 
 void DictQuery::init_wbpy_table()
@@ -139,6 +141,8 @@ QString DictQuery::dict_query_word_wubi_pinyin(const QString &character)
 {
     // The shared table is only read: remembering every unknown key that a
     // hover or a search asked for would let it grow without bound.
+    if (!m_wbpyTable)
+        init_wbpy_table();
     return m_wbpyTable->value(character);
 }
 

@@ -41,7 +41,7 @@ private:
     void init_wbpy_table();
 
     QString m_dictPath;
-    // Shared by every instance: built once per process from the compiled-in
-    // table and never changed afterwards.
+    // Shared by every instance: built once per process, on the first lookup,
+    // from the compiled-in table and never changed afterwards.
     const QHash<QString, QString> *m_wbpyTable = nullptr;
 };
