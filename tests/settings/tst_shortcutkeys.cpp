@@ -167,7 +167,7 @@ private slots:
                                                               << "KEY_PAGE_DWON";
         QTest::newRow("page arrows") << false << 2 << "KEY_UP"
                                      << "KEY_DOWN";
-        QTest::newRow("page out of range keeps names") << false << -1 << "KEY_COMMA"
+        QTest::newRow("page out of range keeps names") << false << 5 << "KEY_COMMA"
                                                        << "KEY_PERIOD";
     }
     void select_and_page_pairs()
