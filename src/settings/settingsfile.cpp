@@ -506,6 +506,11 @@ namespace {
 void write_one(const char *group, const char *key, const QVariant &value)
 {
     ConfigIni config;
+    // The toolbar stores its modes at every start; an unchanged value would
+    // cost a rewrite and an fsync of the whole file for nothing.
+    const QString path = QLatin1String(group) + QLatin1Char('/') + QLatin1String(key);
+    if (config.ini.contains(path) && config.ini.value(path).toString() == value.toString())
+        return;
     config.ini.beginGroup(QLatin1String(group));
     config.ini.setValue(QLatin1String(key), value);
     config.ini.endGroup();
