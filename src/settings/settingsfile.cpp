@@ -155,9 +155,9 @@ QColor read_color(const QSettings &ini, const QString &key)
     // colour name is taken.
     QColor color;
     if (v.userType() == QMetaType::QColor) {
-        int spec = 0;
-        std::memcpy(&spec, v.constData(), sizeof spec);
-        if (spec < QColor::Invalid || spec > QColor::ExtendedRgb) {
+        int colourModel = 0;
+        std::memcpy(&colourModel, v.constData(), sizeof colourModel);
+        if (colourModel < QColor::Invalid || colourModel > QColor::ExtendedRgb) {
             warn_invalid(ini, key, QString::fromLatin1(v.typeName()));
             return QColor();
         }
