@@ -1,6 +1,7 @@
 #include "artgen.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainterPath>
@@ -17,7 +18,13 @@ bool ArtSink::save_png(const QImage &image, const QString &path)
         m_failed = true;
         return false;
     }
+    note_written(path);
     return true;
+}
+
+void ArtSink::note_written(const QString &path)
+{
+    m_written << QDir(m_root).relativeFilePath(path);
 }
 
 bool ArtSink::save_resource(const QImage &image, const QString &relPath)
@@ -48,6 +55,7 @@ bool ArtSink::save_skeleton_text(const QByteArray &text, const QString &relPath)
         m_failed = true;
         return false;
     }
+    note_written(path);
     return true;
 }
 
@@ -67,6 +75,48 @@ bool ArtSink::write_qrc() const
     return true;
 }
 
+bool ArtSink::remove_stale_files()
+{
+    const QString manifestPath = m_root + QStringLiteral("/artgen.files");
+    QStringList previous;
+    QFile manifest(manifestPath);
+    if (manifest.open(QIODevice::ReadOnly)) {
+        previous = QString::fromUtf8(manifest.readAll()).split('\n', Qt::SkipEmptyParts);
+        manifest.close();
+    } else {
+        // A tree built before the manifest existed: the folders only this
+        // generator fills stand in for it (other generators and the
+        // settings build write elsewhere under skel/).
+        const QDir root(m_root);
+        for (const char *dir : {"resources", "package", "skel/skin"}) {
+            QDirIterator it(m_root + '/' + QLatin1String(dir), QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                previous << root.relativeFilePath(it.next());
+        }
+    }
+    QStringList current = m_written;
+    current << QStringLiteral("resources/images.qrc");
+    current.sort();
+    current.removeDuplicates();
+    for (const QString &rel : previous) {
+        // Only plain relative names inside the output root are ours to remove.
+        if (rel.isEmpty() || rel.startsWith('/') || rel.contains(QLatin1String("..")) ||
+            current.contains(rel))
+            continue;
+        QFile::remove(m_root + '/' + rel);
+    }
+    QFile out(manifestPath + QStringLiteral(".new"));
+    const QByteArray text = current.join('\n').toUtf8() + '\n';
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size()) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(manifestPath));
+        return false;
+    }
+    out.close();
+    QFile::remove(manifestPath);
+    return QFile::rename(out.fileName(), manifestPath);
+}
+
 static QList<QPair<QString, ArtFunction>> &registry()
 {
     static QList<QPair<QString, ArtFunction>> areas;
@@ -78,7 +128,10 @@ ArtRegistrar::ArtRegistrar(const char *area, ArtFunction draw)
     registry().append(qMakePair(QString::fromLatin1(area), std::move(draw)));
 }
 
-const QList<QPair<QString, ArtFunction>> &art_areas() { return registry(); }
+const QList<QPair<QString, ArtFunction>> &art_areas()
+{
+    return registry();
+}
 
 QImage new_canvas(int w, int h, const QColor &fill)
 {

@@ -27,13 +27,20 @@ public:
 
     // Writes <out>/resources/images.qrc listing every saved resource.
     bool write_qrc() const;
+    // Removes what an earlier run wrote and this one did not (a picture that
+    // was renamed or dropped), then records this run's files in
+    // <out>/artgen.files. Without it a stale picture would live on in the
+    // build tree and be installed into every new user's data directory.
+    bool remove_stale_files();
     bool failed() const { return m_failed; }
 
 private:
     bool save_png(const QImage &image, const QString &path);
+    void note_written(const QString &path);
 
     QString m_root;
     QStringList m_resources;
+    QStringList m_written; // relative to m_root
     bool m_failed = false;
 };
 

@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     ArtSink sink(QString::fromLocal8Bit(argv[1]));
     for (const auto &area : art_areas())
         area.second(sink);
-    if (!sink.write_qrc() || sink.failed())
+    if (!sink.write_qrc() || sink.failed() || !sink.remove_stale_files())
         return 1;
     return 0;
 }
