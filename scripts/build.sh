@@ -13,6 +13,16 @@ if [ -n "${TARNEL_SANITIZE:-}" ]; then
     # shellcheck source=scripts/sanitizer-env.sh
     . scripts/sanitizer-env.sh
 fi
+# One build of a tree at a time: several people (or agents) share this
+# checkout and may build targets of the same tree. build/ shares the lock of
+# scripts/dev-build.sh; every other tree has a lock of its own.
+if [ "$build_dir" = build ]; then
+    lock=/tmp/tarnel-dev-build.lock
+else
+    lock="/tmp/tarnel-build-$(basename "$build_dir").lock"
+fi
+exec 9>"$lock"
+flock 9
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
       "${san_args[@]}" ${TARNEL_CMAKE_ARGS:-} >/dev/null
