@@ -3,6 +3,7 @@
 #include "backup/backupdialog_form.h"
 #include "backup/backupworker.h"
 #include "common/datadir.h"
+#include "common/framelesschrome.h"
 #include "settings/settings.h"
 
 #include <QDateTime>
@@ -14,14 +15,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
-
-namespace {
-const char *const kTitleActive = "color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);";
-const char *const kTitleInactive = "color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);";
-const char *const kClose0 = "border-image: url(:/image/setting/close0.png);";
-const char *const kClose1 = "border-image: url(:/image/setting/close1.png);";
-const char *const kClose2 = "border-image: url(:/image/setting/close2.png);";
-} // namespace
 
 BackupDialog::BackupDialog(QDialog *parent)
     : QDialog(parent), ui(new Ui_BackupDialog), m_thread(nullptr), m_backupWorker(nullptr)
@@ -154,18 +147,14 @@ bool BackupDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->btnClose) {
         switch (event->type()) {
         case QEvent::WindowActivate:
-            ui->labelWin->setStyleSheet(QLatin1String(kTitleActive));
-            ui->btnClose->setStyleSheet(QLatin1String(kClose1));
-            break;
         case QEvent::WindowDeactivate:
-            ui->labelWin->setStyleSheet(QLatin1String(kTitleInactive));
-            ui->btnClose->setStyleSheet(QLatin1String(kClose0));
+            chrome::show_activation(ui->labelWin, ui->btnClose,
+                                    event->type() == QEvent::WindowActivate);
             break;
         case QEvent::Enter:
-            ui->btnClose->setStyleSheet(QLatin1String(kClose2));
-            break;
         case QEvent::Leave:
-            ui->btnClose->setStyleSheet(QLatin1String(isActiveWindow() ? kClose1 : kClose0));
+            chrome::show_close_hover(ui->btnClose, event->type() == QEvent::Enter,
+                                     isActiveWindow());
             break;
         default:
             break;
@@ -176,28 +165,18 @@ bool BackupDialog::eventFilter(QObject *watched, QEvent *event)
 
 void BackupDialog::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressPos = event->pos();
-        return;
-    }
-    QDialog::mousePressEvent(event);
+    if (!m_dragger.press(event))
+        QDialog::mousePressEvent(event);
 }
 
 void BackupDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging) {
-        move(pos() + event->pos() - m_pressPos);
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
+    if (!m_dragger.move(this, event))
+        QDialog::mouseMoveEvent(event);
 }
 
 void BackupDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        m_dragging = false;
-        return;
-    }
-    QDialog::mouseReleaseEvent(event);
+    if (!m_dragger.release(event))
+        QDialog::mouseReleaseEvent(event);
 }

@@ -3,6 +3,8 @@
 // of its own, shows a busy page and then the result.
 #pragma once
 
+#include "common/framelesschrome.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QString>
@@ -50,8 +52,7 @@ private:
     void start(int opFlg, const QString &path, const QString &busyText);
 
     Ui_BackupDialog *ui;
-    bool m_dragging = false;
-    QPoint m_pressPos;
+    WindowDragger m_dragger;
     QPoint m_centrePos;
     QThread *m_thread;
     BackupWorker *m_backupWorker;

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "common/datadir.h"
+#include "common/framelesschrome.h"
 #include "lexicon/lexiconui.h"
 #include "lexicon/userwordfile.h"
 #include "settings/settings.h"
@@ -29,10 +30,6 @@ QString home_dir()
 {
     return QString::fromLocal8Bit(qgetenv("HOME"));
 }
-
-const char *const kCloseStyle0 = "border-image: url(:/image/setting/close0.png);";
-const char *const kCloseStyle1 = "border-image: url(:/image/setting/close1.png);";
-const char *const kCloseStyle2 = "border-image: url(:/image/setting/close2.png);";
 
 const char *const kHelpLines[] = {
     "一、系统词库",
@@ -87,9 +84,6 @@ LexiconToolWin::LexiconToolWin(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("青禾词库工具箱"));
 
     // 2. Dragging state and the home position, centred on the desktop.
-    m_dragging = false;
-    m_lastX = 0;
-    m_lastY = 0;
     const QRect desktop = QGuiApplication::primaryScreen()
                               ? QGuiApplication::primaryScreen()->geometry()
                               : QRect(0, 0, 1280, 1024);
@@ -172,7 +166,7 @@ void LexiconToolWin::setup_form()
     ui->btnClose->setObjectName(QStringLiteral("btnClose"));
     ui->btnClose->setGeometry(561, 0, 40, 31);
     ui->btnClose->setFocusPolicy(Qt::NoFocus);
-    ui->btnClose->setStyleSheet(QLatin1String(kCloseStyle0));
+    ui->btnClose->setStyleSheet(QLatin1String(chrome::kCloseInactive));
 
     ui->label = caption("label", QStringLiteral("系统词库"), 50, 50);
     ui->btnDumpSysLexicon = button("btnDumpSysLexicon", QStringLiteral("导出"), 50, 90);
@@ -449,65 +443,28 @@ void LexiconToolWin::on_btnClose_clicked()
 
 bool LexiconToolWin::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        if (watched == this) {
-            ui->labelLexiconTool->setStyleSheet(QString::fromLatin1(kTitleActiveStyle));
-            ui->btnClose->setStyleSheet(QLatin1String(kCloseStyle1));
-        }
-        break;
-    case QEvent::WindowDeactivate:
-        if (watched == this) {
-            ui->labelLexiconTool->setStyleSheet(QString::fromLatin1(kTitleInactiveStyle));
-            ui->btnClose->setStyleSheet(QLatin1String(kCloseStyle0));
-        }
-        break;
-    case QEvent::Enter:
-        if (watched == ui->btnClose)
-            ui->btnClose->setStyleSheet(QLatin1String(kCloseStyle2));
-        break;
-    case QEvent::Leave:
-        if (watched == ui->btnClose)
-            ui->btnClose->setStyleSheet(
-                QLatin1String(isActiveWindow() ? kCloseStyle1 : kCloseStyle0));
-        break;
-    default:
-        break;
-    }
+    const QEvent::Type type = event->type();
+    if (watched == this && (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate))
+        chrome::show_activation(ui->labelLexiconTool, ui->btnClose, type == QEvent::WindowActivate);
+    else if (watched == ui->btnClose && (type == QEvent::Enter || type == QEvent::Leave))
+        chrome::show_close_hover(ui->btnClose, type == QEvent::Enter, isActiveWindow());
     return QWidget::eventFilter(watched, event);
 }
 
 void LexiconToolWin::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_lastX = event->globalPos().x();
-        m_lastY = event->globalPos().y();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    if (!m_dragger.press(event))
+        QWidget::mousePressEvent(event);
 }
 
 void LexiconToolWin::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging) {
-        const QPoint now = event->globalPos();
-        move(x() + now.x() - m_lastX, y() + now.y() - m_lastY);
-        m_lastX = now.x();
-        m_lastY = now.y();
-        event->accept();
-        return;
-    }
-    QWidget::mouseMoveEvent(event);
+    if (!m_dragger.move(this, event))
+        QWidget::mouseMoveEvent(event);
 }
 
 void LexiconToolWin::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        m_dragging = false;
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    if (!m_dragger.release(event))
+        QWidget::mouseReleaseEvent(event);
 }

@@ -4,6 +4,7 @@
 // thread while a modal progress box shows how they go.
 #pragma once
 
+#include "common/framelesschrome.h"
 #include "lexicon/lexiconworker.h"
 
 #include <QMessageBox>
@@ -84,9 +85,7 @@ private:
     void show_in_file_manager(const QString &file, bool forEditing);
 
     Form *ui = nullptr;
-    bool m_dragging = false;
-    int m_lastX = 0;
-    int m_lastY = 0;
+    WindowDragger m_dragger;
     int m_homeX = 0;
     int m_homeY = 0;
     QThread *m_thread = nullptr;

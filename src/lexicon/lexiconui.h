@@ -1,5 +1,4 @@
-// Small pieces the lexicon windows share: the house message box and the
-// self-drawn title bar's colours.
+// Small pieces the lexicon windows share: the house message box.
 #pragma once
 
 #include <QMessageBox>
@@ -8,11 +7,6 @@
 #include <QVector>
 
 class QWidget;
-
-inline constexpr const char *kTitleActiveStyle =
-    "color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);";
-inline constexpr const char *kTitleInactiveStyle =
-    "color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);";
 
 using MessageBoxButtons = QVector<QPair<QMessageBox::StandardButton, QString>>;
 

@@ -1,5 +1,6 @@
 #include "lexicon/usrgenworddialog.h"
 
+#include "common/framelesschrome.h"
 #include "lexicon/lexiconui.h"
 #include "lexicon/userwordfile.h"
 #include "settings/settings.h"
@@ -24,10 +25,6 @@ UsrGenWordDialog::UsrGenWordDialog(QWidget *parent) : QDialog(parent)
 {
     setup_form();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-
-    m_dragging = false;
-    m_lastX = 0;
-    m_lastY = 0;
 
     ui.ledtWordCode->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[a-z]{1,16}$")), ui.ledtWordCode));
@@ -145,45 +142,26 @@ void UsrGenWordDialog::on_btnExit_clicked()
 bool UsrGenWordDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui.label) {
-        if (event->type() == QEvent::WindowActivate)
-            ui.label->setStyleSheet(QString::fromLatin1(kTitleActiveStyle));
-        else if (event->type() == QEvent::WindowDeactivate)
-            ui.label->setStyleSheet(QString::fromLatin1(kTitleInactiveStyle));
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            chrome::show_activation(ui.label, nullptr, event->type() == QEvent::WindowActivate);
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void UsrGenWordDialog::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_lastX = event->globalPos().x();
-        m_lastY = event->globalPos().y();
-        event->accept();
-        return;
-    }
-    QDialog::mousePressEvent(event);
+    if (!m_dragger.press(event))
+        QDialog::mousePressEvent(event);
 }
 
 void UsrGenWordDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging) {
-        const QPoint now = event->globalPos();
-        move(x() + now.x() - m_lastX, y() + now.y() - m_lastY);
-        m_lastX = now.x();
-        m_lastY = now.y();
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
+    if (!m_dragger.move(this, event))
+        QDialog::mouseMoveEvent(event);
 }
 
 void UsrGenWordDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        m_dragging = false;
-        event->accept(); // the release that ends a drag goes no further
-        return;
-    }
-    QDialog::mouseReleaseEvent(event);
+    if (!m_dragger.release(event))
+        QDialog::mouseReleaseEvent(event);
 }

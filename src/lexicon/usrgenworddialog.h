@@ -3,6 +3,8 @@
 // the engine's behalf.
 #pragma once
 
+#include "common/framelesschrome.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -54,8 +56,6 @@ private:
     void setup_form();
 
     Form ui;
-    bool m_dragging = false;
-    int m_lastX = 0;
-    int m_lastY = 0;
+    WindowDragger m_dragger;
     QString m_userWordFilePath;
 };

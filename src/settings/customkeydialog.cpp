@@ -1,5 +1,7 @@
 #include "settings/customkeydialog.h"
 
+#include "common/framelesschrome.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -10,12 +12,6 @@
 #include <QScreen>
 
 namespace {
-
-const char kTitleActive[] = "color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);";
-const char kTitleInactive[] = "color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);";
-const char kClose0[] = "border-image: url(:/image/setting/close0.png);";
-const char kClose1[] = "border-image: url(:/image/setting/close1.png);";
-const char kClose2[] = "border-image: url(:/image/setting/close2.png);";
 
 template <typename W> W *make(QWidget *parent, const char *name, const QRect &geometry)
 {
@@ -48,7 +44,7 @@ void Ui_CustomKeyDialog::setupUi(QDialog *dialog)
         QStringLiteral("color: rgb(255, 255, 255);\nbackground-color: rgb(10, 120, 203);"));
     btnClose = make<QPushButton>(frame, "btnClose", QRect(288, 0, 32, 32));
     btnClose->setFocusPolicy(Qt::NoFocus);
-    btnClose->setStyleSheet(QString::fromLatin1(kClose1));
+    btnClose->setStyleSheet(QLatin1String(chrome::kCloseActive));
 
     label_4 = make<QLabel>(frame, "label_4", QRect(40, 52, 150, 28));
     label_4->setText(QStringLiteral("要设置的键盘字符："));
@@ -139,51 +135,31 @@ void CustomKeyDialog::close_to_home()
 
 bool CustomKeyDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
     if (watched == this) {
-        if (event->type() == QEvent::WindowActivate) {
-            ui.label->setStyleSheet(QString::fromLatin1(kTitleActive));
-            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose1));
-        } else if (event->type() == QEvent::WindowDeactivate) {
-            ui.label->setStyleSheet(QString::fromLatin1(kTitleInactive));
-            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose0));
-        }
+        if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate)
+            chrome::show_activation(ui.label, ui.btnClose, type == QEvent::WindowActivate);
     } else if (watched == ui.btnClose) {
-        if (event->type() == QEvent::Enter)
-            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose2));
-        else if (event->type() == QEvent::Leave)
-            ui.btnClose->setStyleSheet(QString::fromLatin1(isActiveWindow() ? kClose1 : kClose0));
+        if (type == QEvent::Enter || type == QEvent::Leave)
+            chrome::show_close_hover(ui.btnClose, type == QEvent::Enter, isActiveWindow());
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void CustomKeyDialog::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_lastPos = event->globalPos();
-        event->accept();
-        return;
-    }
-    QDialog::mousePressEvent(event);
+    if (!m_dragger.press(event))
+        QDialog::mousePressEvent(event);
 }
 
 void CustomKeyDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging) {
-        move(pos() + event->globalPos() - m_lastPos);
-        m_lastPos = event->globalPos();
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
+    if (!m_dragger.move(this, event))
+        QDialog::mouseMoveEvent(event);
 }
 
 void CustomKeyDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        m_dragging = false;
-        event->accept(); // the release that ends a drag goes no further
-        return;
-    }
-    QDialog::mouseReleaseEvent(event);
+    if (!m_dragger.release(event))
+        QDialog::mouseReleaseEvent(event);
 }

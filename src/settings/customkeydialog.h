@@ -4,6 +4,7 @@
 // through signal_custom_ok_btn_clicked.
 #pragma once
 
+#include "common/framelesschrome.h"
 #include "common/tarneltypes.h"
 
 #include <QDialog>
@@ -65,7 +66,6 @@ private:
     void close_to_home();
 
     Ui_CustomKeyDialog ui;
-    bool m_dragging = false;
-    QPoint m_lastPos;
+    WindowDragger m_dragger;
     QPoint m_homePos;
 };

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "common/datadir.h"
+#include "common/framelesschrome.h"
 #include "keyboard/keyboard.h"
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
@@ -41,11 +42,6 @@ const char *const SettingWin::kFeedbackUrl = "https://tarnel.example.org/feedbac
 
 namespace {
 
-const char kTitleActive[] = "color: rgb(255, 255, 255);background-color: rgb(10, 120, 203);";
-const char kTitleInactive[] = "color: rgb(0, 0, 0);background-color: rgb(200, 200, 200);";
-const char kClose0[] = "border-image: url(:/image/setting/close0.png);";
-const char kClose1[] = "border-image: url(:/image/setting/close1.png);";
-const char kClose2[] = "border-image: url(:/image/setting/close2.png);";
 const char kTipStyle[] = "color: rgb(56, 56, 56);font: 12pt \"Ubuntu\";padding: 10px;"
                          "background-color: rgb(254, 255, 226);border: 2px solid rgb(10, 120, 203);"
                          "border-radius: 5px;";
@@ -112,14 +108,10 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
     ui.labelVersionNum->setText(version_text());
     ui.labelVersion->setText(g_cpuType == 1 ? QStringLiteral("青禾五笔远航版")
                                             : QStringLiteral("青禾五笔Linux版　公测版"));
-    ui.labelSetting->setStyleSheet(QString::fromLatin1(kTitleInactive));
-    ui.btnClose->setStyleSheet(QString::fromLatin1(kClose0));
+    chrome::show_activation(ui.labelSetting, ui.btnClose, false);
 
-    QFile qss(QStringLiteral(":/qss/settingwin.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
-    else
-        qWarning() << "open qss file failed!";
+    // The window's style sheet is applied when the window is first polished
+    // (see event()).
 
     install_frame_filters();
     move(m_homePos);
@@ -134,6 +126,28 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
           static_cast<QWidget *>(ui.cmbWhenLossLocation),
           static_cast<QWidget *>(ui.labelLossLocate)})
         w->hide();
+}
+
+void SettingWin::ensure_styled()
+{
+    if (m_styled)
+        return;
+    m_styled = true;
+    QFile qss(QStringLiteral(":/qss/settingwin.qss"));
+    if (qss.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    else
+        qWarning() << "open qss file failed!";
+}
+
+bool SettingWin::event(QEvent *event)
+{
+    // The window's sheet restyles every control on every page, about half
+    // of the panel's start-up work; it waits until the window is polished
+    // the first time (shown, grabbed or measured), before its children are.
+    if (event->type() == QEvent::Polish)
+        ensure_styled();
+    return QWidget::event(event);
 }
 
 SettingWin::~SettingWin()
@@ -1175,20 +1189,14 @@ void SettingWin::install_frame_filters()
 bool SettingWin::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this) {
-        if (event->type() == QEvent::WindowActivate) {
-            ui.labelSetting->setStyleSheet(QString::fromLatin1(kTitleActive));
-            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose1));
-        } else if (event->type() == QEvent::WindowDeactivate) {
-            ui.labelSetting->setStyleSheet(QString::fromLatin1(kTitleInactive));
-            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose0));
-        }
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            chrome::show_activation(ui.labelSetting, ui.btnClose,
+                                    event->type() == QEvent::WindowActivate);
         return QWidget::eventFilter(watched, event);
     }
     if (watched == ui.btnClose) {
-        if (event->type() == QEvent::Enter)
-            ui.btnClose->setStyleSheet(QString::fromLatin1(kClose2));
-        else if (event->type() == QEvent::Leave)
-            ui.btnClose->setStyleSheet(QString::fromLatin1(isActiveWindow() ? kClose1 : kClose0));
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+            chrome::show_close_hover(ui.btnClose, event->type() == QEvent::Enter, isActiveWindow());
         return QWidget::eventFilter(watched, event);
     }
     auto *control = qobject_cast<QWidget *>(watched);
@@ -1214,32 +1222,18 @@ bool SettingWin::eventFilter(QObject *watched, QEvent *event)
 
 void SettingWin::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_lastPos = event->globalPos();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    if (!m_dragger.press(event))
+        QWidget::mousePressEvent(event);
 }
 
 void SettingWin::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging) {
-        move(pos() + event->globalPos() - m_lastPos);
-        m_lastPos = event->globalPos();
-        event->accept();
-        return;
-    }
-    QWidget::mouseMoveEvent(event);
+    if (!m_dragger.move(this, event))
+        QWidget::mouseMoveEvent(event);
 }
 
 void SettingWin::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        m_dragging = false;
-        event->accept(); // the release that ends a drag goes no further
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    if (!m_dragger.release(event))
+        QWidget::mouseReleaseEvent(event);
 }

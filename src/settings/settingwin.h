@@ -5,6 +5,7 @@
 // process; the coordinator shows it.
 #pragma once
 
+#include "common/framelesschrome.h"
 #include "settings/settingtypes.h"
 #include "settings/settingwin_form.h"
 
@@ -74,7 +75,11 @@ public slots:
                                            const CustomKeyValue &keyValue);
     void slot_custom_btn_ok_clicked(const QString &commSymbol, const QString &shiftSymbol);
 
+    // Applies the window's style sheet now if it is not yet applied.
+    void ensure_styled();
+
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -187,10 +192,10 @@ private:
 
     Ui_SettingWin ui;
     QListWidgetItem *m_items[PAGE_ITEM_COUNT] = {};
-    bool m_dragging = false;
-    QPoint m_lastPos;
+    WindowDragger m_dragger;
     QPoint m_homePos;
     int m_lastPageRow = 0;
+    bool m_styled = false; // the window's style sheet is applied
 
     QWidget *m_tipWin = nullptr;
     QLabel *m_tipLabel = nullptr;
