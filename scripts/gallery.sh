@@ -54,6 +54,7 @@ for part in keyboard toolbar settings; do
 done
 
 # ---- a desktop of our own ----------------------------------------------------
+source scripts/lib/desktop.sh
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -69,15 +70,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() { # wait_for TRIES COMMAND...: retries every 0.1 s
-    local tries=$1
-    shift
-    for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
-}
-host_call() {
-    dbus-send --session --print-reply --dest=com.tarnel.host / "com.tarnel.host.$@"
-}
 name_on_bus() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.ListNames 2>/dev/null | grep -q "\"$1\""
@@ -129,27 +121,14 @@ has_new() { [ -n "$(new_windows "$1")" ]; }
 toolbar_id() { xwininfo -root -tree | awk '/"IndicateWin"/ {print $1; exit}'; }
 has_toolbar() { [ -n "$(toolbar_id)" ]; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension RECORD +extension XTEST \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 100 test -s "$work/display" || { echo "gallery: Xvfb did not come up" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1280x1024
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset DESKTOP_SESSION XMODIFIERS GTK_IM_MODULE QT_IM_MODULE
 mkdir -p "$HOME/.local/tarnel" "$XDG_CONFIG_HOME"
 "$build/bin/tarnel-first-run" --from "$build/generated/skel" >/dev/null
-xsetroot -solid '#5b7fa6'
-if command -v xcompmgr >/dev/null; then
-    xcompmgr >/dev/null 2>&1 &
-    pids+=($!)
-fi
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
-pids+=("$(head -n1 "$work/bus.pid")")
-
-"$build/bin/tarnel-trayhost" 1080 0 200 32 >"$work/tray.log" &
-pids+=($!)
-wait_for 50 grep -q '^ready' "$work/tray.log" || { echo "gallery: no tray host" >&2; exit 1; }
+start_backdrop
+start_session_bus "$work"
+start_trayhost "$build" "$work"
 
 start_panel() {
     wait_for_lock || exit 1
@@ -186,8 +165,8 @@ host_call slot_dbus_switch_tarnel int32:0 >/dev/null
 # The agent subscribes to fcitx's signals once it holds its name.
 wait_for 100 name_on_bus org.kde.impanel || { echo "gallery: no kimpanel agent" >&2; exit 1; }
 wait_for 50 grep -q '^docked' "$work/tray.log" || echo "gallery: the tray icon did not dock" >&2
-kim_signal() { dbus-send --session --type=signal /kimpanel "org.kde.kimpanel.inputmethod.$@"; }
-kim_signal RegisterProperties array:string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔","/Fcitx/fullwidth:半角:fcitx-fullwidth-inactive:全角","/Fcitx/punc:中文标点:fcitx-punc-active:标点"
+kim_signal() { dbus-send --session --type=signal /kimpanel "org.kde.kimpanel.inputmethod.$1" "${@:2}"; }
+kim_signal RegisterProperties 'array:string:/Fcitx/im:青禾五笔:tarnel:青禾五笔,/Fcitx/fullwidth:半角:fcitx-fullwidth-inactive:全角,/Fcitx/punc:中文标点:fcitx-punc-active:标点'
 kim_signal UpdateProperty string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔"
 wait_for 50 has_toolbar || { echo "gallery: no toolbar" >&2; exit 1; }
 toolbar=$(toolbar_id)

@@ -29,43 +29,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() { # wait_for TRIES COMMAND...: retries every 0.1 s
-    local tries=$1; shift
-    for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp +extension RECORD +extension XTEST \
-     3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 100 test -s "$work/display" || { echo "Xvfb did not come up" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source scripts/lib/desktop.sh
+start_xvfb "$work" 1280x800
 export HOME="$work/home" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset DESKTOP_SESSION
 mkdir -p "$HOME/.local/tarnel"
 cp -r "$build/generated/skel/." "$HOME/.local/tarnel/"
-# A desktop-like backdrop, and a compositing manager so the toolbar's
-# translucent corners are drawn as they are on a desktop (without one they
-# come out black).
-xsetroot -solid '#5b7fa6'
-if command -v xcompmgr >/dev/null; then
-    xcompmgr >/dev/null 2>&1 &
-    pids+=($!)
-fi
-
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
-pids+=("$(head -n1 "$work/bus.pid")")
-
-# The tray: a strip at the top right of the screen.
-"$build/bin/tarnel-trayhost" 1080 0 200 32 >"$work/tray.log" &
-pids+=($!)
-wait_for 50 grep -q '^ready' "$work/tray.log" || { echo "tray host did not start" >&2; exit 1; }
+start_backdrop
+start_session_bus "$work"
+start_trayhost "$build" "$work"
 
 "$build/bin/tarnel-panel"
-host_call() {
-    dbus-send --session --print-reply --dest=com.tarnel.host / "com.tarnel.host.$@"
-}
 wait_for 100 host_call slot_dbus_test string:up || { echo "panel did not start" >&2; exit 1; }
 panel_pid=$(cat /tmp/fcitx-tarnel.pid)
 
@@ -74,9 +48,9 @@ panel_pid=$(cat /tmp/fcitx-tarnel.pid)
 host_call slot_dbus_switch_tarnel int32:0 >/dev/null || echo "engine switch failed" >&2
 wait_for 50 grep -q '^docked' "$work/tray.log" || echo "tray icon did not dock" >&2
 kim_signal() {
-    dbus-send --session --type=signal /kimpanel "org.kde.kimpanel.inputmethod.$@"
+    dbus-send --session --type=signal /kimpanel "org.kde.kimpanel.inputmethod.$1" "${@:2}"
 }
-kim_signal RegisterProperties array:string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔","/Fcitx/fullwidth:半角:fcitx-fullwidth-inactive:全角","/Fcitx/punc:中文标点:fcitx-punc-active:标点"
+kim_signal RegisterProperties 'array:string:/Fcitx/im:青禾五笔:tarnel:青禾五笔,/Fcitx/fullwidth:半角:fcitx-fullwidth-inactive:全角,/Fcitx/punc:中文标点:fcitx-punc-active:标点'
 kim_signal UpdateProperty string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔"
 
 toolbar_id() { xwininfo -root -tree | awk '/"IndicateWin"/ {print $1; exit}'; }
