@@ -348,18 +348,26 @@ void TestHostService::switch_off_during_creation_wins()
     FcitxStandIn otherPanel(QStringLiteral("other_panel"));
     QVERIFY(otherPanel.claim_name(QStringLiteral("org.kde.impanel")));
     // The creation waits in a nested loop inside this test's own waiting, so
-    // the engine's second report comes from a timer running in that loop.
+    // the engine's second report comes from a timer running in that loop. It
+    // polls for the waiting creation rather than guessing when the first
+    // call has arrived (instrumented builds deliver it much later).
     FcitxStandIn engine2(QStringLiteral("engine2"));
     bool wasCreating = false;
-    QTimer::singleShot(200, this, [&] {
-        wasCreating = m_main->kim_agent()->is_creating();
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!m_main->kim_agent()->is_creating())
+            return;
+        poll.stop();
+        wasCreating = true;
         otherPanel.release_name(QStringLiteral("org.kde.impanel"));
         engine2.call_host_async(QStringLiteral("slot_dbus_switch_tarnel"), {1});
     });
+    poll.start();
     m_engine->call_host_async(QStringLiteral("slot_dbus_switch_tarnel"), {0});
     QCOMPARE(m_engine->pending_reply(15000).type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(engine2.pending_reply(5000).type(), QDBusMessage::ReplyMessage);
     QVERIFY(wasCreating);
+    QCOMPARE(engine2.pending_reply(5000).type(), QDBusMessage::ReplyMessage);
 
     QVERIFY(SysTrayMenu::is_extern_im());
     QVERIFY(!m_main->kim_agent()->is_creating());
