@@ -18,5 +18,13 @@ if(TARNEL_SANITIZE)
     endif()
     add_compile_options(${_san_flags})
     add_link_options(-fsanitize=${TARNEL_SANITIZE})
+    # Instrumented programs run several times slower (ThreadSanitizer most):
+    # tarnel_add_test multiplies every test's CTest timeout by this, so the
+    # normal tree keeps its tight timeouts.
+    if(TARNEL_SANITIZE MATCHES "thread")
+        set(TARNEL_TEST_TIMEOUT_SCALE 5)
+    else()
+        set(TARNEL_TEST_TIMEOUT_SCALE 3)
+    endif()
     message(STATUS "Sanitizers: ${TARNEL_SANITIZE}")
 endif()
