@@ -180,7 +180,8 @@ void SettingWin::update_listwidget_item()
         {ITEM_BUG_FEEDBACK, "问题反馈", true},
     };
     const bool showAll = Settings::is_show_all_group();
-    const QIcon groupIcon(QStringLiteral(":/image/setting/group.png"));
+    if (m_groupIcon.isNull())
+        m_groupIcon = QIcon(QStringLiteral(":/image/setting/group.png"));
 
     const QSignalBlocker blocker(ui.listWidget);
     ui.listWidget->clear();
@@ -199,7 +200,7 @@ void SettingWin::update_listwidget_item()
             bold.setBold(true);
             item->setFont(bold);
         } else {
-            item->setIcon(groupIcon);
+            item->setIcon(m_groupIcon);
         }
         item->setData(Qt::UserRole, int(e.id));
         item->setSizeHint(QSize(0, 36));

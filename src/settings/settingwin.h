@@ -10,6 +10,7 @@
 #include "settings/settingwin_form.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -195,6 +196,10 @@ private:
     WindowDragger m_dragger;
     QPoint m_homePos;
     int m_lastPageRow = 0;
+    // One icon for every rebuild of the page list: an icon loaded anew gets
+    // a new pixmap and with it new entries in Qt's pixmap cache each time
+    // the window opens.
+    QIcon m_groupIcon;
     bool m_styled = false; // the window's style sheet is applied
 
     QWidget *m_tipWin = nullptr;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -18,6 +19,33 @@ constexpr int kWinHeight = 540;
 constexpr int kTitleHeight = 36;
 constexpr int kListWidth = 170;
 constexpr int kBodyHeight = 452;
+
+// Text is dark grey, disabled text the same grey at half strength. The
+// colours go into each control's own palette rather than into the window's
+// style sheet: a style-sheet colour that differs between enabled and disabled
+// makes the style-sheet style hand Fusion a freshly detached palette on every
+// paint, and Fusion keys its cached push-button, combo-box and spin-box
+// pictures on the palette, so every repaint (hover, opening the window)
+// added another picture and key to Qt's pixmap cache. A style sheet stops
+// palette inheritance, hence every widget gets its own.
+void set_text_colours(QWidget *win)
+{
+    const QColor text(56, 56, 56);
+    QColor disabled = text;
+    disabled.setAlpha(128);
+    QList<QWidget *> widgets = win->findChildren<QWidget *>();
+    widgets.prepend(win);
+    for (QWidget *w : qAsConst(widgets)) {
+        QPalette pal = w->palette();
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            pal.setColor(QPalette::Active, role, text);
+            pal.setColor(QPalette::Inactive, role, text);
+            pal.setColor(QPalette::Disabled, role, disabled);
+        }
+        w->setPalette(pal);
+    }
+}
 
 template <typename W> W *make(QWidget *parent, const char *name, const QRect &geometry)
 {
@@ -384,4 +412,6 @@ void Ui_SettingWin::setupUi(QWidget *win)
     labelThanks = label(pageVersionInfo, "labelThanks",
                         QStringLiteral("感谢所有试用并反馈问题的用户。"), QRect(60, 252, 480, 26));
     labelBugFeedback = make<QLabel>(pageVersionInfo, "labelBugFeedback", QRect(60, 300, 480, 26));
+
+    set_text_colours(win);
 }
