@@ -2,6 +2,8 @@
 // skin scans.
 #include "settings/settings.h"
 
+#include "settings/configinicheck.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 QMutex &lexicon_name_mutex(); // settings.cpp
 
@@ -20,6 +24,87 @@ namespace {
 QString home_dir()
 {
     return QString::fromLocal8Bit(qgetenv("HOME"));
+}
+
+// What the check before every QSettings on config.ini left: no file, the
+// file as it was, the file without the lines it refused (the original kept
+// as config.ini.broken), or no file that may be read or written at all.
+enum class Vetted
+{
+    Missing,
+    Clean,
+    Cleaned,
+    Unusable
+};
+
+QString broken_copy_path()
+{
+    return Settings::config_file_path() + QStringLiteral(".broken");
+}
+
+// A file that cannot be read safely is moved aside as config.ini.broken: the
+// user's text is kept, and the panel starts as on a fresh account.
+Vetted move_aside(const QString &why)
+{
+    const QString path = Settings::config_file_path();
+    const QString keep = broken_copy_path();
+    QFile::remove(keep);
+    if (!QFile::rename(path, keep)) {
+        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << why
+                             << "and cannot be moved aside; settings are not read or written";
+        return Vetted::Unusable;
+    }
+    qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << why << "it is kept as" << keep;
+    return Vetted::Missing;
+}
+
+// Runs before every QSettings on config.ini: QSettings decodes the stored
+// variants of every key it parses, and a damaged one can throw out of it or
+// worse (see configinicheck.h). A refused value is taken out of the file
+// (its key then reads as absent), the rest of the user's text stays.
+Vetted vet_config_file()
+{
+    const QString path = Settings::config_file_path();
+    QFile file(path);
+    if (!file.exists())
+        return Vetted::Missing;
+    if (file.size() > configini::kMaxFileSize)
+        return move_aside(QStringLiteral("is too large to be a settings file!"));
+    if (!file.open(QIODevice::ReadOnly))
+        return Vetted::Clean; // QSettings cannot read it either
+    const QByteArray text = file.read(configini::kMaxFileSize + 1);
+    file.close();
+    if (text.size() > configini::kMaxFileSize)
+        return move_aside(QStringLiteral("is too large to be a settings file!"));
+
+    const configini::CheckResult checked = configini::check(text);
+    if (checked.unusable)
+        return move_aside(QStringLiteral("holds stored values that cannot be read safely!"));
+    if (checked.text == text)
+        return Vetted::Clean;
+
+    const QString keep = broken_copy_path();
+    for (const QString &key : checked.refusedKeys)
+        qWarning().noquote() << QStringLiteral("\"%1\"").arg(key)
+                             << "value is invalid! only a colour or a character may be stored "
+                                "as a variant; the key is removed";
+    if (checked.removedComments > 0)
+        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << checked.removedComments
+                             << "comment(s) holding a stored variant are removed";
+    QFile::remove(keep);
+    QFile::copy(path, keep);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(checked.text) != checked.text.size() ||
+        !out.commit()) {
+        out.cancelWriting();
+        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path)
+                             << "cannot be rewritten without its invalid values; settings are "
+                                "not read or written";
+        return Vetted::Unusable;
+    }
+    qWarning().noquote() << QStringLiteral("\"%1\"").arg(path)
+                         << "had invalid values! the original is kept in" << keep;
+    return Vetted::Cleaned;
 }
 
 // A QSettings on config.ini as the engine expects it: INI, UTF-8. Its
@@ -31,14 +116,26 @@ QString home_dir()
 // holds one line per key. A cut one is replaced by the old content again.
 struct ConfigIni
 {
-    ConfigIni() : before(read_config()), ini(Settings::config_file_path(), QSettings::IniFormat)
+    ConfigIni()
     {
         QDir().mkpath(QFileInfo(Settings::config_file_path()).absolutePath());
-        ini.setIniCodec("UTF-8");
+        vetted = vet_config_file();
+        open();
+        // Every value is parsed here, inside the guard, instead of at the
+        // first read or write. The check above keeps Qt's variant decoder
+        // from damaged input; this is the last line of defence should it
+        // still run out of memory: the file is then handled as unreadable.
+        try {
+            (void)ini->allKeys();
+        } catch (const std::bad_alloc &) {
+            ini.reset();
+            vetted = move_aside(QStringLiteral("could not be read (out of memory)!"));
+            open();
+        }
     }
     ~ConfigIni()
     {
-        ini.sync();
+        ini->sync();
         const QByteArray now = read_config();
         if (now == before)
             return;
@@ -46,7 +143,7 @@ struct ConfigIni
         for (const QByteArray &line : now.split('\n'))
             if (!line.trimmed().isEmpty() && !line.startsWith('['))
                 ++keyLines;
-        if (now.endsWith('\n') && keyLines == ini.allKeys().size())
+        if (now.endsWith('\n') && keyLines == ini->allKeys().size())
             return;
         const QString path = Settings::config_file_path();
         qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << "write failed!";
@@ -59,13 +156,28 @@ struct ConfigIni
             qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << "restore failed!";
         }
     }
+    ConfigIni(const ConfigIni &) = delete;
+    ConfigIni &operator=(const ConfigIni &) = delete;
+
+    void open()
+    {
+        before = read_config();
+        // A file that may not be parsed and cannot be moved away gets a
+        // QSettings that reads nothing and cannot write (a path under a
+        // device file): the panel runs on its absent values.
+        const QString path = vetted == Vetted::Unusable ? QStringLiteral("/dev/null/config.ini")
+                                                        : Settings::config_file_path();
+        ini = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        ini->setIniCodec("UTF-8");
+    }
     static QByteArray read_config()
     {
         QFile f(Settings::config_file_path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    const QByteArray before;
-    QSettings ini;
+    Vetted vetted = Vetted::Missing;
+    QByteArray before;
+    std::unique_ptr<QSettings> ini;
 };
 
 // A hand-edited file may hold anything; every read falls back to the value a
@@ -454,20 +566,29 @@ void Settings::write_all_groups(QSettings &ini)
 void Settings::load_all_setting_data_from_file()
 {
     const QString path = config_file_path();
-    if (QFileInfo::exists(path)) {
+    // The check runs first: a file it moves aside is no file, and the
+    // account starts from the defaults.
+    const Vetted vetted = vet_config_file();
+    bool loaded = false;
+    if (vetted == Vetted::Clean || vetted == Vetted::Cleaned) {
         qDebug() << "load all setting data from file!";
         ConfigIni config;
-        if (config.ini.status() == QSettings::FormatError) {
+        if (config.vetted == Vetted::Clean || config.vetted == Vetted::Cleaned) {
             // QSettings reads what it can of a damaged file but writes back
-            // only that; keep the user's original text beside it.
-            const QString keep = path + QStringLiteral(".broken");
-            QFile::remove(keep);
-            QFile::copy(path, keep);
-            qWarning().noquote() << QStringLiteral("\"%1\"").arg(path)
-                                 << "is invalid! a copy is kept in" << keep;
+            // only that; keep the user's original text beside it (unless
+            // the check just kept it, before taking lines out).
+            if (config.ini->status() == QSettings::FormatError && vetted != Vetted::Cleaned) {
+                const QString keep = broken_copy_path();
+                QFile::remove(keep);
+                QFile::copy(path, keep);
+                qWarning().noquote() << QStringLiteral("\"%1\"").arg(path)
+                                     << "is invalid! a copy is kept in" << keep;
+            }
+            read_all_groups(*config.ini);
+            loaded = true;
         }
-        read_all_groups(config.ini);
-    } else {
+    }
+    if (!loaded) {
         slot_restore_default_all_config();
         mark_changed();
         save_all_setting_data_to_file();
@@ -488,7 +609,7 @@ void Settings::save_all_setting_data_to_file()
     copy_all_buffer_to_setting_data();
     {
         ConfigIni config;
-        write_all_groups(config.ini);
+        write_all_groups(*config.ini);
     }
     save_setting_to_fcitx_config_file();
     qDebug() << "save all setting data to file!";
@@ -509,12 +630,12 @@ void write_one(const char *group, const char *key, const QVariant &value)
     // The toolbar stores its modes at every start; an unchanged value would
     // cost a rewrite and an fsync of the whole file for nothing.
     const QString path = QLatin1String(group) + QLatin1Char('/') + QLatin1String(key);
-    if (config.ini.contains(path) && config.ini.value(path).toString() == value.toString())
+    if (config.ini->contains(path) && config.ini->value(path).toString() == value.toString())
         return;
-    config.ini.beginGroup(QLatin1String(group));
-    config.ini.setValue(QLatin1String(key), value);
-    config.ini.endGroup();
-    config.ini.sync();
+    config.ini->beginGroup(QLatin1String(group));
+    config.ini->setValue(QLatin1String(key), value);
+    config.ini->endGroup();
+    config.ini->sync();
 }
 } // namespace
 
@@ -558,12 +679,12 @@ void Settings::save_cur_used_lexicon_to_file(const QString &name)
         s_curUsedLexicon = name;
     }
     ConfigIni config;
-    config.ini.beginGroup(QStringLiteral("Misc"));
-    config.ini.setValue(QStringLiteral("curUsedLexicon"), name);
-    config.ini.setValue(QStringLiteral("wubiTable"), lexicon_table(name, "corelex.mb"));
-    config.ini.setValue(QStringLiteral("pinyinTable"), lexicon_table(name, "attach.mb"));
-    config.ini.endGroup();
-    config.ini.sync();
+    config.ini->beginGroup(QStringLiteral("Misc"));
+    config.ini->setValue(QStringLiteral("curUsedLexicon"), name);
+    config.ini->setValue(QStringLiteral("wubiTable"), lexicon_table(name, "corelex.mb"));
+    config.ini->setValue(QStringLiteral("pinyinTable"), lexicon_table(name, "attach.mb"));
+    config.ini->endGroup();
+    config.ini->sync();
 }
 
 void Settings::save_userWord_change_flg_to_file(int flg)

@@ -5,6 +5,7 @@
 #include "candidate/skin.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/userwordfile.h"
+#include "settings/configinicheck.h"
 #include "settings/fcitxconfig.h"
 #include "settings/settings.h"
 
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -253,9 +256,37 @@ int fuzz_skinini(const std::uint8_t *data, std::size_t size)
 }
 
 // config.ini as a user or the engine may have left it: loading takes it.
+// A value QSettings may hand back from a checked file: text, or one of the
+// forms its own syntax has for bytes, geometry and "no value", or the
+// panel's colour and character. Anything else was decoded from a stored
+// variant the check should have refused.
+bool harmless_value(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArray:
+    case QMetaType::QRect:
+    case QMetaType::QSize:
+    case QMetaType::QPoint:
+    case QMetaType::QColor:
+    case QMetaType::QChar:
+        return true;
+    case QMetaType::QVariantList: {
+        const QVariantList parts = v.toList();
+        return std::all_of(parts.begin(), parts.end(), harmless_value);
+    }
+    default:
+        return false;
+    }
+}
+
 int fuzz_configini(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray path = Settings::config_file_path().toLocal8Bit();
+    const QByteArray input(reinterpret_cast<const char *>(data), int(size));
+    QFile::remove(QString::fromLocal8Bit(path + ".broken"));
     // An empty input stands for a fresh account: no file, so the default
     // file is written.
     if (size == 0)
@@ -263,6 +294,26 @@ int fuzz_configini(const std::uint8_t *data, std::size_t size)
     else
         put_file(path, data, size);
     Settings::load_all_setting_data_from_file();
+
+    // The user's text is never lost: the file is as it was, or a copy of it
+    // is kept beside the file the panel goes on with.
+    const QByteArray left = get_file(path);
+    FUZZ_CHECK(left != "<missing>");
+    if (size > 0)
+        FUZZ_CHECK(left == input || get_file(path + ".broken") == input);
+    // What is left passes the check as it is, and QSettings decodes nothing
+    // in it beyond the panel's own forms.
+    const configini::CheckResult again = configini::check(left);
+    FUZZ_CHECK(!again.unusable && again.refusedKeys.isEmpty());
+    // (Read from a copy: QSettings would answer from its cache of what the
+    // panel wrote, with the types it wrote, instead of parsing the file.)
+    const QByteArray copy = scratch("configini-check.ini");
+    put_file(copy, reinterpret_cast<const std::uint8_t *>(left.constData()),
+             std::size_t(left.size()));
+    QSettings ini(QString::fromLocal8Bit(copy), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    for (const QString &key : ini.allKeys())
+        FUZZ_CHECK(harmless_value(ini.value(key)));
     return 0;
 }
 

@@ -135,6 +135,10 @@ QVariantMap absent_values()
     return m;
 }
 
+// A pen whose dash count Qt's stream reader takes as it comes: decoding it
+// crashes inside Qt (or throws std::bad_alloc under a sanitizer).
+const QByteArray kDamagedPen = "@Variant(\\0\\0\\0" + QByteArray(38, 'M') + ")";
+
 void write_config(const QByteArray &text)
 {
     QVERIFY(testenv::write_file(config_ini(), text));
@@ -585,6 +589,25 @@ private slots:
                                         << "bgColor" << QVariant("#ff102030");
         QTest::newRow("colour nonsense") << QByteArray("[CandidateWinUi]\nbgColor=@Variant(\\0)\n")
                                          << "bgColor" << QVariant("invalid");
+        QTest::newRow("pen for a colour")
+            << "[CandidateWinUi]\ngradientColor1=" + kDamagedPen + "\n"
+            << "gradientColor1" << QVariant("invalid");
+        QTest::newRow("pen under a key the panel does not know")
+            << "[CandidateWinUi]\nradius=7\npen=" + kDamagedPen + "\n"
+            << "radius" << QVariant(7);
+        QTest::newRow("pen in a list") << "[Others]\nautoToEnStr=www., " + kDamagedPen + "\n"
+                                       << "autoToEnStr" << QVariant("");
+        QTest::newRow("pen behind an escaped at sign")
+            << "[CandidateWinUi]\nbgColor=\\x40" + kDamagedPen.mid(1) + "\n"
+            << "bgColor" << QVariant("invalid");
+        QTest::newRow("pen in a comment") << "[CandidateWinUi]\nradius=7\n;" + kDamagedPen + "\n"
+                                          << "radius" << QVariant(7);
+        QTest::newRow("marker in a key: file moved aside, defaults")
+            << "[CandidateWinUi]\nradius=7\n" + kDamagedPen + "=1\n"
+            << "radius" << QVariant(5);
+        QTest::newRow("date-time for a string")
+            << QByteArray("[Ui]\ncurSkinId=@DateTime(\\0\\0\\0\\x10)\n") << "curSkinId"
+            << QVariant("default");
         QTest::newRow("separator typed by hand") << QByteArray("[CandidateWinUi]\nseparateChar=|\n")
                                                  << "separateChar" << QVariant(int('|'));
         QTest::newRow("separator too long")
@@ -623,6 +646,73 @@ private slots:
         Settings::set_radius(7);
         Settings::save_all_setting_data_to_file();
         QCOMPARE(testenv::read_file(config_ini() + ".broken"), damaged);
+    }
+
+    // A refused value goes, the rest of the user's text stays as it was; the
+    // original is kept beside it.
+    void refused_value_leaves_the_rest()
+    {
+        const QByteArray head = "[CandidateWinUi]\nradius=7\r\n";
+        const QByteArray bad = "gradientColor1=" + kDamagedPen;
+        const QByteArray rest = "\n; mine\nbgColor=#102030\n\n[Common]\ncodeRemind=true\n";
+        write_config(head + bad + rest);
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("^\"CandidateWinUi/gradientColor1\" value is invalid"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("had invalid values! the original is "
+                                                              "kept in .*config\\.ini\\.broken$"));
+        Settings::load_all_setting_data_from_file();
+        QCOMPARE(testenv::read_file(config_ini()), head + rest);
+        QCOMPARE(testenv::read_file(config_ini() + ".broken"), head + bad + rest);
+        const QVariantMap loaded = settings_snapshot();
+        QCOMPARE(loaded.value("radius"), QVariant(7));
+        QCOMPARE(loaded.value("bgColor"), QVariant("#ff102030"));
+        QCOMPARE(loaded.value("codeRemind"), QVariant(true));
+        QCOMPARE(loaded.value("gradientColor1"), QVariant("invalid"));
+
+        // The single-key writers check the file too: one edited while the
+        // panel runs is cleaned before QSettings writes into it.
+        write_config(head + bad + rest);
+        Settings::save_smart_mark_flg_to_file();
+        const QByteArray now = testenv::read_file(config_ini());
+        QVERIFY(!now.contains("Variant"));
+        QVERIFY(now.contains("smartMark=false"));
+        QVERIFY(now.contains("radius=7"));
+    }
+
+    void oversized_file_is_moved_aside()
+    {
+        QByteArray huge = "[Common]\ncodeRemind=false\n[Others]\nautoToEnStr=";
+        huge += QByteArray(2 * 1024 * 1024, 'x') + "\n";
+        write_config(huge);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("is too large to be a settings file"));
+        Settings::load_all_setting_data_from_file();
+        QCOMPARE(testenv::read_file(config_ini() + ".broken"), huge);
+        // As on a fresh account: the defaults, written to a new file.
+        QCOMPARE(snapshot_difference(settings_snapshot(), restore_values()), QString());
+        QCOMPARE(ini_value("Common/codeRemind").toString(), QString("true"));
+    }
+
+    // Every colour and separator the panel stores passes the check: its own
+    // file is read back untouched, without a broken copy.
+    void own_file_passes_untouched()
+    {
+        Settings::load_all_setting_data_from_file();
+        // Colour bytes and separators that mean something in the file's syntax.
+        Settings::set_bg_color(QColor(0x29, 0x5c, 0x22, 0x2c));
+        Settings::set_border_color(QColor(0x40, 0x3b, 0x3d, 0x0a));
+        Settings::set_gradient_color0(QColor());
+        Settings::set_separate_char(',');
+        Settings::save_all_setting_data_to_file();
+        const QByteArray written = testenv::read_file(config_ini());
+        QVERIFY(written.contains("@Variant("));
+        SettingsProbe::reset_all();
+        Settings::load_all_setting_data_from_file();
+        QCOMPARE(testenv::read_file(config_ini()), written);
+        QVERIFY(!QFileInfo::exists(config_ini() + ".broken"));
+        QCOMPARE(Settings::get_bg_color(), QColor(0x29, 0x5c, 0x22, 0x2c));
+        QCOMPARE(Settings::get_separate_char(), ',');
     }
 
     void lexicon_and_skin_lists()
