@@ -70,6 +70,10 @@ Usage usage(QObject *main, Display *dpy)
     QCoreApplication::processEvents();
     // Qt's pixmap cache fills up to its fixed limit (10 MiB) as windows are
     // drawn; it is bounded by design, so it is emptied before each figure.
+    // Qt 5 keeps the string keys of the cleared entries, so a window that
+    // draws under a new key every time (a palette detached anew on each
+    // paint, an icon loaded anew on each opening) still shows as growth:
+    // that is churn worth catching, as each such picture evicts useful ones.
     QPixmapCache::clear();
     ::malloc_trim(0);
     Usage u;
@@ -267,6 +271,11 @@ private slots:
                 QCoreApplication::processEvents();
                 close();
                 QCoreApplication::processEvents();
+                // The stand-in records every signal the panel sends it (the
+                // keyboard asks fcitx to reload its configuration on each
+                // show and hide); that record is the test's memory, not the
+                // panel's.
+                m_fcitx->clear_received();
             }
         };
         cycle(50); // warm-up
@@ -274,14 +283,6 @@ private slots:
         cycle(1000);
         const Usage after = usage(m_main.get(), m_dpy);
         qInfo().noquote() << window << "cycles:" << describe(before, after);
-#ifndef TARNEL_SANITIZED
-        // Known growth, linear in the number of cycles (3 000 cycles keep
-        // three times as much); left to the owners of these windows.
-        QEXPECT_FAIL("settings", "each opening of the settings window keeps about 1.4 KB",
-                     Continue);
-        QEXPECT_FAIL("keyboard", "each show/hide of the virtual keyboard keeps about 500 bytes",
-                     Continue);
-#endif
         QVERIFY2(no_growth(before, after), qPrintable(describe(before, after)));
         QVERIFY(!sawModal);
     }
