@@ -53,8 +53,18 @@ public:
         stackedWidget = new QStackedWidget(dialog);
         stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
 
-        pageBackupRestore = new QWidget();
+        // The pages go into the stack while still empty: the stack shows its
+        // current page at once, and showing a page with its controls already
+        // in it would polish them and lay them out long before anyone sees
+        // the dialog.
+        pageBackupRestore = new QWidget(stackedWidget);
         pageBackupRestore->setObjectName(QStringLiteral("pageBackupRestore"));
+        stackedWidget->addWidget(pageBackupRestore);
+        pagePrompt = new QWidget(stackedWidget);
+        pagePrompt->setObjectName(QStringLiteral("pagePrompt"));
+        stackedWidget->addWidget(pagePrompt);
+        stackedWidget->setCurrentWidget(pagePrompt);
+
         auto *busy = new QVBoxLayout(pageBackupRestore);
         busy->setContentsMargins(30, 20, 30, 30);
         label = new QLabel(QStringLiteral("正在备份，请稍后..."), pageBackupRestore);
@@ -71,10 +81,7 @@ public:
         busy->addSpacing(12);
         busy->addWidget(progressBar);
         busy->addStretch(1);
-        stackedWidget->addWidget(pageBackupRestore);
 
-        pagePrompt = new QWidget();
-        pagePrompt->setObjectName(QStringLiteral("pagePrompt"));
         auto *prompt = new QVBoxLayout(pagePrompt);
         prompt->setContentsMargins(30, 20, 30, 16);
         labelPrompt = new QLabel(QStringLiteral("词库与设置恢复完成！"), pagePrompt);
@@ -97,9 +104,7 @@ public:
         prompt->addWidget(labelDir);
         prompt->addStretch(1);
         prompt->addLayout(buttons);
-        stackedWidget->addWidget(pagePrompt);
 
         root->addWidget(stackedWidget, 1);
-        stackedWidget->setCurrentWidget(pagePrompt);
     }
 };

@@ -93,21 +93,34 @@ void CandidateItem::set_text_font(const QFont &font)
 
 void CandidateItem::set_hover_color(const QColor &color)
 {
-    m_hoverColor = color;
-    m_labelWord->setStyleSheet(QStringLiteral("QLabel:hover{color:rgb(%1)}QLabel{color:rgb(%2)}")
-                                   .arg(rgb(m_hoverColor), rgb(m_wordColor)));
+    set_word_colors(m_wordColor, color);
 }
 
 void CandidateItem::set_word_text_color(const QColor &color)
 {
-    m_wordColor = color;
-    m_labelWord->setStyleSheet(QStringLiteral("QLabel{color:rgb(%1)}QLabel:hover{color:rgb(%2)}")
-                                   .arg(rgb(m_wordColor), rgb(m_hoverColor)));
+    set_word_colors(color, m_hoverColor);
+}
+
+void CandidateItem::set_word_colors(const QColor &word, const QColor &hover)
+{
+    m_wordColor = word;
+    m_hoverColor = hover;
+    set_style_if_changed(m_labelWord,
+                         QStringLiteral("QLabel{color:rgb(%1)}QLabel:hover{color:rgb(%2)}")
+                             .arg(rgb(m_wordColor), rgb(m_hoverColor)));
 }
 
 void CandidateItem::set_prompt_text_color(const QColor &color)
 {
-    m_labelPrompt->setStyleSheet(QStringLiteral("color:rgb(%1)").arg(rgb(color)));
+    set_style_if_changed(m_labelPrompt, QStringLiteral("color:rgb(%1)").arg(rgb(color)));
+}
+
+void CandidateItem::set_style_if_changed(QLabel *label, const QString &style)
+{
+    // Every new sheet re-polishes the label; settings reloads mostly keep
+    // the colours.
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
 }
 
 void CandidateItem::set_disp_max_char_count(int count)

@@ -26,6 +26,8 @@ public:
     void set_text_font(const QFont &font);
     void set_hover_color(const QColor &color);
     void set_word_text_color(const QColor &color);
+    // Word colour and hover colour in one sheet (one re-polish instead of two).
+    void set_word_colors(const QColor &word, const QColor &hover);
     void set_prompt_text_color(const QColor &color);
     void set_disp_max_char_count(int count);
 
@@ -44,6 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void set_style_if_changed(QLabel *label, const QString &style);
+
     int m_row;
     int m_column;
     QString m_word;

@@ -126,6 +126,10 @@ InputWin::InputWin(QWidget *parent) : QWidget(parent)
         w->installEventFilter(this);
 
     slot_load_setting_data();
+    // Into the table only now: placing a cell shows and polishes it, and a
+    // cell polished before its fonts and colours were set would be polished
+    // again for each of them.
+    place_candidate_items();
     move(startPos);
 
     m_caretTimer = new QTimer(this);
@@ -261,15 +265,16 @@ void InputWin::build_candidate_table()
     t->setAutoScroll(false);
 
     auto addCell = [this, t](int row, int column) {
-        auto *item = new CandidateItem(row, column, t);
+        auto *item = new CandidateItem(row, column, t->viewport());
         item->set_word_text_cursor();
-        t->setCellWidget(row, column, item);
         connect(item, &CandidateItem::signal_cursor_hover, this, &InputWin::slot_dict_find);
+        return item;
     };
     for (int c = 0; c < kMaxCandidates; ++c)
-        addCell(0, c);
+        m_rowCells[c] = addCell(0, c);
+    m_columnCells[0] = m_rowCells[0];
     for (int r = 1; r < kMaxCandidates; ++r)
-        addCell(r, 0);
+        m_columnCells[r] = addCell(r, 0);
 
     auto makePageButton = [t](const char *name) {
         auto *b = new QPushButton(t);
@@ -289,8 +294,20 @@ void InputWin::build_candidate_table()
     connect(t, &QTableWidget::cellClicked, this, &InputWin::on_tableWidget_cellClicked);
 }
 
+void InputWin::place_candidate_items()
+{
+    for (int c = 0; c < kMaxCandidates; ++c)
+        m_tableWidget->setCellWidget(0, c, m_rowCells[c]);
+    for (int r = 1; r < kMaxCandidates; ++r)
+        m_tableWidget->setCellWidget(r, 0, m_columnCells[r]);
+}
+
 CandidateItem *InputWin::cell(int row, int column) const
 {
+    if (row == 0 && column >= 0 && column < kMaxCandidates)
+        return m_rowCells[column];
+    if (column == 0 && row >= 0 && row < kMaxCandidates)
+        return m_columnCells[row];
     return qobject_cast<CandidateItem *>(m_tableWidget->cellWidget(row, column));
 }
 
@@ -636,15 +653,17 @@ void InputWin::slot_load_setting_data()
     m_labelPrompt->setFont(font);
     const QColor wordColor = Settings::get_candidate_word_text_color();
     const QColor promptColor = Settings::get_candidate_prompt_text_color();
-    m_labelPreEdit->setStyleSheet(rgb3(kTransparentLabelStyle, wordColor));
-    m_labelPrompt->setStyleSheet(rgb3(kTransparentLabelStyle, promptColor));
+    set_style_if_changed(m_labelPreEdit, rgb3(kTransparentLabelStyle, wordColor));
+    set_style_if_changed(m_labelPrompt, rgb3(kTransparentLabelStyle, promptColor));
 
     const QColor highlight(0x37, 0x7E, 0xEC, 255);
     for (int i = 0; i < kMaxCandidates; ++i) {
-        for (CandidateItem *item : {cell(0, i), cell(i, 0)}) {
+        // The first cell is in both the row and the column.
+        for (CandidateItem *item : {cell(0, i), i > 0 ? cell(i, 0) : nullptr}) {
+            if (!item)
+                continue;
             item->set_text_font(font);
-            item->set_hover_color(highlight);
-            item->set_word_text_color(i == 0 ? highlight : wordColor);
+            item->set_word_colors(i == 0 ? highlight : wordColor, highlight);
             item->set_prompt_text_color(promptColor);
             item->set_disp_max_char_count(m_candiCharCount);
         }
@@ -686,25 +705,29 @@ void InputWin::update_skin()
 {
     m_skinApplied = true;
     if (m_curSkinId != QLatin1String("default")) {
-        m_frameBg->setStyleSheet(QString());
+        set_style_if_changed(m_frameBg, QString());
         set_fixed_border(m_labelTop, -1, m_skin.bgTopImgHeight);
         set_fixed_border(m_labelBottom, -1, m_skin.bgBottomImgHeight);
         set_fixed_border(m_labelLeft, m_skin.bgLeftImgWidth, -1);
         set_fixed_border(m_labelRight, m_skin.bgRightImgWidth, -1);
-        m_frameText->setStyleSheet(
+        set_style_if_changed(
+            m_frameText,
             QStringLiteral("#frameText{border-image: url(%1);}").arg(m_skin.bgCenterImg));
-        m_labelTop->setStyleSheet(
-            QStringLiteral("#labelTop{border-image: url(%1);}").arg(m_skin.bgTopImg));
-        m_labelBottom->setStyleSheet(
+        set_style_if_changed(
+            m_labelTop, QStringLiteral("#labelTop{border-image: url(%1);}").arg(m_skin.bgTopImg));
+        set_style_if_changed(
+            m_labelBottom,
             QStringLiteral("#labelBottom{border-image: url(%1);}").arg(m_skin.bgBottomImg));
-        m_labelLeft->setStyleSheet(
+        set_style_if_changed(
+            m_labelLeft,
             QStringLiteral("#labelLeft{border-image: url(%1);}").arg(m_skin.bgLeftImg));
-        m_labelRight->setStyleSheet(
+        set_style_if_changed(
+            m_labelRight,
             QStringLiteral("#labelRight{border-image: url(%1);}").arg(m_skin.bgRightImg));
     } else {
-        m_frameText->setStyleSheet(QString());
+        set_style_if_changed(m_frameText, QString());
         for (QLabel *l : {m_labelTop, m_labelBottom, m_labelLeft, m_labelRight}) {
-            l->setStyleSheet(QString());
+            set_style_if_changed(l, QString());
             l->setFixedSize(0, 0);
         }
         const QString borderPart =
@@ -723,17 +746,18 @@ void InputWin::update_skin()
                     .arg(c1.red())
                     .arg(c1.green())
                     .arg(c1.blue());
-            m_frameBg->setStyleSheet(frameTpl.arg(m_radius).arg(borderPart, bg));
+            set_style_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
         } else if (Settings::get_use_bg_image_flg()) {
             const QString bg =
                 QStringLiteral("%1:url(%2);")
                     .arg(Settings::get_bg_image_tiled_flg() ? QStringLiteral("background-image")
                                                             : QStringLiteral("border-image"),
                          Settings::get_bg_image());
-            m_frameBg->setStyleSheet(frameTpl.arg(m_radius).arg(borderPart, bg));
+            set_style_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
         } else {
             const QColor bg = Settings::get_bg_color();
-            m_frameBg->setStyleSheet(
+            set_style_if_changed(
+                m_frameBg,
                 QStringLiteral("#frameBg{border-width:1px;border-style:solid;border-radius:%1px;%2"
                                "background-color:rgb(%3,%4,%5);}")
                     .arg(m_radius)
@@ -745,19 +769,22 @@ void InputWin::update_skin()
     }
     slot_update_charWidth_btn_ico();
     slot_update_mark_btn_ico();
-    m_btnPrevPage->setStyleSheet(kPageIconStyle.arg(m_skin.prev0PageIco));
-    m_btnNextPage->setStyleSheet(kPageIconStyle.arg(m_skin.next0PageIco));
+    set_style_if_changed(m_btnPrevPage, kPageIconStyle.arg(m_skin.prev0PageIco));
+    set_style_if_changed(m_btnNextPage, kPageIconStyle.arg(m_skin.next0PageIco));
 }
 
 void InputWin::slot_update_charWidth_btn_ico()
 {
-    m_btnCharWidth->setStyleSheet(border_image(
-        ToolbarWin::get_char_width_mode() == WIDTH_FULL ? m_skin.fullIco : m_skin.halfIco));
+    set_style_if_changed(m_btnCharWidth,
+                         border_image(ToolbarWin::get_char_width_mode() == WIDTH_FULL
+                                          ? m_skin.fullIco
+                                          : m_skin.halfIco));
 }
 
 void InputWin::slot_update_mark_btn_ico()
 {
-    m_btnMark->setStyleSheet(
+    set_style_if_changed(
+        m_btnMark,
         border_image(ToolbarWin::get_mark_mode() == MARK_CN ? m_skin.cnMarkIco : m_skin.enMarkIco));
 }
 

@@ -103,6 +103,7 @@ protected:
 private:
     void build_form();
     void build_candidate_table();
+    void place_candidate_items();
     void show_for_typing();
     void show_dict_find_win();
     void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
@@ -124,6 +125,10 @@ private:
     QTableWidget *m_tableWidget = nullptr;
     QPushButton *m_btnPrevPage = nullptr;
     QPushButton *m_btnNextPage = nullptr;
+    // The candidate cells: row 0 (horizontal layout) and column 0 (vertical);
+    // the first cell belongs to both.
+    CandidateItem *m_rowCells[10] = {};
+    CandidateItem *m_columnCells[10] = {};
 
     // State
     int m_screenW = 0;

@@ -2,6 +2,7 @@
 
 #include "dict/dictquery.h"
 #include "dict/dictquerywin_form.h"
+#include "toolbar/lazyicon.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -52,7 +53,7 @@ DictQueryWin::DictQueryWin(QWidget *parent)
     // Headwords are words or short phrases; this leaves room for any of them.
     ui->ledtFind->setMaxLength(kMaxQueryLength);
     setWindowTitle(QStringLiteral("青禾查询"));
-    setWindowIcon(QIcon(QStringLiteral(":/image/setting/logo.png")));
+    setWindowIcon(lazy_icon(QStringLiteral(":/image/setting/logo.png")));
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

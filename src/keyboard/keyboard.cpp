@@ -13,6 +13,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -37,15 +39,15 @@ void KeyboardForm::setup_ui(QWidget *keyboard)
     frame = new QFrame(keyboard);
     frame->setObjectName(QStringLiteral("frame"));
     frame->setGeometry(0, 0, vkgeo::kWidth, vkgeo::kHeight);
-    frame->setStyleSheet(
-        QStringLiteral("#frame\n{\n\tborder-image: url(:/image/keyboard/vk.png);\n}\n"));
+    // The keyboard picture is drawn by Keyboard::eventFilter(), not by a
+    // border-image sheet: a sheet decodes the picture as soon as the frame
+    // is made, for every keyboard, long before any of them is shown.
 
     for (const vkgeo::KeyGeometry &g : vkgeo::kKeys) {
         auto *key = new KeyButton(keyboard);
         key->setObjectName(QLatin1String(g.objectName));
         key->setGeometry(g.x, g.y, g.w, g.h);
         key->setText(QString());
-        key->setStyleSheet(QString());
         key->setFocusPolicy(Qt::NoFocus);
         keys[size_t(g.id)] = key;
     }
@@ -83,12 +85,34 @@ Keyboard::Keyboard(VirtualKeyboardMode mode, QWidget *parent)
 
     set_work_mode(mode);
 
+    // A keyboard inside another window (the pages of the settings window)
+    // takes its sheet when that window is first polished, see event(); the
+    // on-screen keyboard has it from the start.
+    if (isWindow())
+        ensure_styled();
+}
+
+void Keyboard::ensure_styled()
+{
+    if (m_styled)
+        return;
+    m_styled = true;
+    // Set once the keys exist and the window flags are set: a sheet on the
+    // keyboard while its keys are made, or while setWindowFlags() reparents
+    // it, costs several times more than one pass over the finished keys.
     QFile qss(QStringLiteral(":/qss/keyboard.qss"));
     if (qss.open(QIODevice::ReadOnly)) {
         setStyleSheet(QString::fromUtf8(qss.readAll()));
     } else {
         qWarning("open qss file failed!");
     }
+}
+
+bool Keyboard::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish)
+        ensure_styled();
+    return QWidget::event(event);
 }
 
 Keyboard::~Keyboard()
@@ -364,7 +388,13 @@ int Keyboard::get_caps_flg()
 bool Keyboard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form->frame) {
-        if (event->type() == QEvent::Enter) {
+        if (event->type() == QEvent::Paint) {
+            // The picture is exactly the frame's size: drawn 1:1, as a
+            // border-image would draw it.
+            QPainter painter(m_form->frame);
+            painter.drawPixmap(m_form->frame->rect(),
+                               QPixmap(QStringLiteral(":/image/keyboard/vk.png")));
+        } else if (event->type() == QEvent::Enter) {
             if (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();
             QApplication::setOverrideCursor(Qt::PointingHandCursor);

@@ -68,7 +68,11 @@ public slots:
     void slot_open_win(VirtualKeyboardMode mode);
     void slot_key_clicked(int keyCode);
 
+    // Applies the keyboard's style sheet now if it is not yet applied.
+    void ensure_styled();
+
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -102,4 +106,5 @@ private:
     int m_capsFlg = 0;
     QPoint m_homePos;
     bool m_cursorOverridden = false; // the pointing hand is ours to restore
+    bool m_styled = false;           // the keyboard's style sheet is applied
 };

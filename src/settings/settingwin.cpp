@@ -7,6 +7,7 @@
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
 #include "settings/settingwin_preview.h"
+#include "toolbar/lazyicon.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -103,7 +104,7 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
     build_tips();
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    setWindowIcon(QIcon(QStringLiteral(":/image/setting/logo.png")));
+    setWindowIcon(lazy_icon(QStringLiteral(":/image/setting/logo.png")));
     setWindowTitle(QStringLiteral("青禾设置"));
     ui.labelVersionNum->setText(version_text());
     ui.labelVersion->setText(g_cpuType == 1 ? QStringLiteral("青禾五笔远航版")

@@ -2,6 +2,7 @@
 
 #include "common/datadir.h"
 #include "settings/settings.h"
+#include "toolbar/lazyicon.h"
 #include "toolbar/messagebox.h"
 
 #include <QAction>
@@ -92,12 +93,12 @@ ContextMenu::ContextMenu(QWidget *parent) : QMenu(parent)
     new_action(m_menuInstruction, QStringLiteral("action33"), QStringLiteral("版本信息"),
                &ContextMenu::on_action33_clicked);
 
-    addMenu(m_menuImeSetting)->setIcon(QIcon(QStringLiteral(":/image/ctxmenu/setting.png")));
-    addMenu(m_menuManageTool)->setIcon(QIcon(QStringLiteral(":/image/ctxmenu/tools.png")));
+    addMenu(m_menuImeSetting)->setIcon(lazy_icon(QStringLiteral(":/image/ctxmenu/setting.png")));
+    addMenu(m_menuManageTool)->setIcon(lazy_icon(QStringLiteral(":/image/ctxmenu/tools.png")));
     new_action(this, QStringLiteral("action3"), QStringLiteral("手工造词"),
                &ContextMenu::on_action3_clicked)
-        ->setIcon(QIcon(QStringLiteral(":/image/ctxmenu/word.png")));
-    addMenu(m_menuInstruction)->setIcon(QIcon(QStringLiteral(":/image/ctxmenu/help.png")));
+        ->setIcon(lazy_icon(QStringLiteral(":/image/ctxmenu/word.png")));
+    addMenu(m_menuInstruction)->setIcon(lazy_icon(QStringLiteral(":/image/ctxmenu/help.png")));
 
     slot_update_lexicon_list();
 }

@@ -4,6 +4,7 @@
 #include "candidate/skin.h"
 #include "fcitx/fcitxcontract.h"
 #include "settings/settings.h"
+#include "toolbar/lazyicon.h"
 #include "toolbar/toolbarwin.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ constexpr int kTrayVkLayoutCount = int(sizeof kTrayVkLayoutNames / sizeof kTrayV
 
 QIcon tray_icon(const char *name)
 {
-    return QIcon(QStringLiteral(":/image/traymenu/%1.png").arg(QLatin1String(name)));
+    return lazy_icon(QStringLiteral(":/image/traymenu/%1.png").arg(QLatin1String(name)));
 }
 
 QMenu *styled_menu(const QString &title)
