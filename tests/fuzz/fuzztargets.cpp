@@ -317,6 +317,31 @@ int fuzz_configini(const std::uint8_t *data, std::size_t size)
     return 0;
 }
 
+// The check of config.ini alone, without the rest of a load (which writes
+// fcitx's files with a disk sync each time): fast enough to explore the INI
+// syntax deeply. What the check keeps, QSettings decodes into nothing
+// beyond text and the panel's own forms, and it passes the check again as
+// it is.
+int fuzz_configcheck(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), int(size));
+    const configini::CheckResult checked = configini::check(input);
+    if (checked.unusable)
+        return 0;
+    FUZZ_CHECK((checked.text == input) ==
+               (checked.refusedKeys.isEmpty() && checked.removedComments == 0));
+    const configini::CheckResult again = configini::check(checked.text);
+    FUZZ_CHECK(!again.unusable && again.text == checked.text);
+    const QByteArray copy = scratch("configcheck.ini");
+    put_file(copy, reinterpret_cast<const std::uint8_t *>(checked.text.constData()),
+             std::size_t(checked.text.size()));
+    QSettings ini(QString::fromLocal8Bit(copy), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    for (const QString &key : ini.allKeys())
+        FUZZ_CHECK(harmless_value(ini.value(key)));
+    return 0;
+}
+
 // Lines of fcitx's files: every rule keeps a line a line, and the rewrite
 // leaves the file and its staging copy equal, one output line per input
 // line.

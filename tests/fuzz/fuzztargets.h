@@ -28,10 +28,13 @@ int fuzz_batchwords(const std::uint8_t *data, std::size_t size);
 int fuzz_preedit(const std::uint8_t *data, std::size_t size);
 int fuzz_skinini(const std::uint8_t *data, std::size_t size);
 int fuzz_configini(const std::uint8_t *data, std::size_t size);
+int fuzz_configcheck(const std::uint8_t *data, std::size_t size);
 int fuzz_fcitxlines(const std::uint8_t *data, std::size_t size);
 
 inline constexpr FuzzTarget kFuzzTargets[] = {
-    {"mb2txt", fuzz_mb2txt},         {"txt2mb", fuzz_txt2mb},         {"restore", fuzz_restore},
-    {"batchwords", fuzz_batchwords}, {"preedit", fuzz_preedit},       {"skinini", fuzz_skinini},
-    {"configini", fuzz_configini},   {"fcitxlines", fuzz_fcitxlines},
+    {"mb2txt", fuzz_mb2txt},         {"txt2mb", fuzz_txt2mb},
+    {"restore", fuzz_restore},       {"batchwords", fuzz_batchwords},
+    {"preedit", fuzz_preedit},       {"skinini", fuzz_skinini},
+    {"configini", fuzz_configini},   {"configcheck", fuzz_configcheck},
+    {"fcitxlines", fuzz_fcitxlines},
 };
