@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/hostservice.h"
 #include "backup/backupdialog.h"
+#include "candidate/fontwarmup.h"
 #include "candidate/inputwin.h"
 #include "common/datadir.h"
 #include "dict/dictquerywin.h"
@@ -45,6 +46,9 @@ QString next_in_cycle(const QStringList &list, const QString &current)
 
 MainProgram::MainProgram(QObject *parent) : QObject(parent)
 {
+    // The font list is read on a worker while the first windows are built;
+    // the candidate window is the first to measure a font.
+    start_font_warmup();
     // Construction order matters: windows read their settings in their own
     // constructors, and the connection table needs every object to exist.
     // 1. X11EventMonitor (parent: this), started at once.
@@ -67,6 +71,7 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     m_textEditWin = new TextEditWin(nullptr);
     m_dictQueryWin = new DictQueryWin(nullptr);
     m_backupDialog = new BackupDialog(nullptr);
+    finish_font_warmup();
     create_host_dbus_service();
     connect_signals();
 }

@@ -225,10 +225,6 @@ void InputWin::build_form()
     m_tableWidget = new QTableWidget(m_frameText);
     m_tableWidget->setObjectName(QStringLiteral("tableWidget"));
     m_tableWidget->setMinimumWidth(250);
-    // Transparent without an image: a stretched transparent border image
-    // cascades to every cell and label of the table and costs a scaled image
-    // blend over each of them on every repaint, i.e. on every keystroke.
-    m_tableWidget->setStyleSheet(QStringLiteral("background: transparent;"));
     vLayoutText->addWidget(m_tableWidget);
 
     auto *hLayoutPrompt = new QHBoxLayout();
@@ -251,10 +247,12 @@ void InputWin::build_form()
 void InputWin::build_candidate_table()
 {
     QTableWidget *t = m_tableWidget;
-    t->setRowCount(kTableRows);
-    t->setColumnCount(kTableColumns);
+    // Headers hidden first: making the columns of a table with a visible
+    // header measures the header's font for each.
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
+    t->setRowCount(kTableRows);
+    t->setColumnCount(kTableColumns);
     t->setShowGrid(false);
     t->setFrameShape(QFrame::NoFrame);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -263,6 +261,12 @@ void InputWin::build_candidate_table()
     t->setFocusPolicy(Qt::NoFocus);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setAutoScroll(false);
+    // Transparent without an image: a stretched transparent border image
+    // cascades to every cell and label of the table and costs a scaled image
+    // blend over each of them on every repaint, i.e. on every keystroke.
+    // Set after the rows and columns are made: with a sheet on the table,
+    // making the header sections goes through the style-sheet style for each.
+    t->setStyleSheet(QStringLiteral("background: transparent;"));
 
     auto addCell = [this, t](int row, int column) {
         auto *item = new CandidateItem(row, column, t->viewport());

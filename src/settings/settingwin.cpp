@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -134,6 +135,7 @@ void SettingWin::ensure_styled()
     if (m_styled)
         return;
     m_styled = true;
+    ui.label_2->setPixmap(QPixmap(QStringLiteral(":/image/setting/logo.png")));
     QFile qss(QStringLiteral(":/qss/settingwin.qss"));
     if (qss.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(qss.readAll()));

@@ -76,7 +76,8 @@ public slots:
                                            const CustomKeyValue &keyValue);
     void slot_custom_btn_ok_clicked(const QString &commSymbol, const QString &shiftSymbol);
 
-    // Applies the window's style sheet now if it is not yet applied.
+    // Applies the window's style sheet and logo picture now if they are not
+    // applied yet (otherwise done when the window is first polished).
     void ensure_styled();
 
 protected:

@@ -398,7 +398,8 @@ void Ui_SettingWin::setupUi(QWidget *win)
     pageVersionInfo = page(stackedWidget, "pageVersionInfo");
     labelVersionInfo = title(pageVersionInfo, "labelVersionInfo", QStringLiteral("版本信息"));
     label_2 = make<QLabel>(pageVersionInfo, "label_2", QRect(60, 80, 96, 96));
-    label_2->setPixmap(QPixmap(QStringLiteral(":/image/setting/logo.png")));
+    // The logo picture is set by SettingWin::ensure_styled(), when the
+    // window is first polished: nobody sees this page before that.
     label_2->setScaledContents(true);
     labelVersion = make<QLabel>(pageVersionInfo, "labelVersion", QRect(180, 92, 380, 34));
     QFont editionFont = labelVersion->font();
