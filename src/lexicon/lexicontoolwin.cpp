@@ -6,6 +6,7 @@
 #include "lexicon/lexiconui.h"
 #include "lexicon/userwordfile.h"
 #include "settings/settings.h"
+#include "toolbar/lazyicon.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -80,7 +81,8 @@ LexiconToolWin::LexiconToolWin(QWidget *parent) : QWidget(parent)
     // 1. Form, frameless, icon and title.
     setup_form();
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(QStringLiteral(":/image/setting/logo.png")));
+    // Decoded when the window is first shown, like the other tool windows' icons.
+    setWindowIcon(lazy_icon(QStringLiteral(":/image/setting/logo.png")));
     setWindowTitle(QStringLiteral("青禾词库工具箱"));
 
     // 2. Dragging state and the home position, centred on the desktop.
