@@ -284,6 +284,11 @@ void InputWin::build_candidate_table()
         auto *b = new QPushButton(t);
         b->setObjectName(QLatin1String(name));
         b->setFixedWidth(20);
+        // Given a size before the table shows it: a child shown without one
+        // is sized to its size hint, which for a push button lays out sample
+        // text and so loads the font's shaping tables long before any text
+        // is drawn. The table sets the real geometry from the cell anyway.
+        b->resize(20, 20);
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFlat(true);

@@ -181,6 +181,33 @@ private slots:
         QCOMPARE(down.count(), hasNext ? 1 : 0);
     }
 
+    // The page buttons are made before the table has a row height; once the
+    // window is shown each must sit in, and fill the height of, its cell.
+    void shown_page_buttons_fill_their_cells()
+    {
+        m_win->slot_kim_UpdatePreeditText("abc", "");
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, true, true);
+        m_win->slot_kim_UpdateSpotLocation(200, 200);
+        m_win->slot_kim_ShowPreedit(true);
+        QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        for (const char *name : {"btnPrevPage", "btnNextPage"}) {
+            QPushButton *b = button(name);
+            QVERIFY(b->isVisible());
+            int column = -1;
+            for (int c = 0; c < table()->columnCount(); ++c) {
+                if (table()->cellWidget(0, c) == b)
+                    column = c;
+            }
+            QVERIFY(column >= 0);
+            const QRect cell = table()->visualRect(table()->model()->index(0, column));
+            QTRY_COMPARE(b->height(), cell.height());
+            QVERIFY2(cell.contains(b->geometry()), name);
+            QCOMPARE(b->width(), 20);
+        }
+        m_win->slot_kim_ShowPreedit(false);
+        QVERIFY(m_win->isHidden());
+    }
+
     void vertical_reserves_configured_rows()
     {
         Settings::set_candidate_word_count(5);
