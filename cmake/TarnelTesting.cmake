@@ -9,8 +9,17 @@ function(tarnel_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE tarnel tarnel_testsupport Qt5::Test ${T_LIBS})
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/isolate.sh $<TARGET_FILE:${name}>)
+    set(_cmd ${CMAKE_SOURCE_DIR}/tests/support/isolate.sh $<TARGET_FILE:${name}>)
+    if("tarnel_instance_lock" IN_LIST T_RESOURCE_LOCK)
+        # The panel's single-instance lock file is machine-wide, while CTest's
+        # resource locks only order the tests of one run: runs of several build
+        # trees (normal, sanitizers, other checkouts) take turns through a
+        # machine-wide lock of their own, or one run's panel refuses to start
+        # while another's holds the file. -o: a daemon the test leaves
+        # behind must not inherit the lock.
+        set(_cmd flock -o /tmp/tarnel-instance-test.lock ${_cmd})
+    endif()
+    add_test(NAME ${name} COMMAND ${_cmd})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 180)
     endif()
