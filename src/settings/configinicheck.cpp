@@ -277,8 +277,8 @@ QStringList value_strings(const QByteArray &data, int from, int to, QTextCodec *
     return {current};
 }
 
-// The bytes Qt's variant decoder would read for s, which starts with the
-// marker: everything after it, the closing bracket included.
+// Whether s is one of the forms the panel writes. Qt's variant decoder
+// reads the Latin-1 bytes after the marker, the closing bracket included.
 bool is_stored_form(const QString &s)
 {
     if (!s.startsWith(kVariant) || !s.endsWith(QLatin1Char(')')))
@@ -401,8 +401,8 @@ QString section_name(const QByteArray &data, const Line &line)
     return printable(data.mid(line.start + 1, end - line.start - 1));
 }
 
-// One pass: the refused lines and, for the lines kept, whether their
-// strings account for every marker of the text without the refused lines.
+// One pass: the lines to refuse and the comments to drop, and whether the
+// strings of the lines kept account for every marker of what is left.
 CheckResult check_once(const QByteArray &data)
 {
     QTextCodec *codec = QTextCodec::codecForName("UTF-8");
