@@ -28,6 +28,8 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include <initializer_list>
+
 namespace {
 
 // The entry after `current` in `list`, wrapping to the first; empty when the
@@ -71,6 +73,15 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     m_textEditWin = new TextEditWin(nullptr);
     m_dictQueryWin = new DictQueryWin(nullptr);
     m_backupDialog = new BackupDialog(nullptr);
+    // Qt queues a polish for every new window, run in the event loop's first
+    // pass. For the windows a user opens by hand, which many sessions never
+    // do, that styled every control of every settings page at start-up and
+    // kept the result: about 1 MB of the idle panel. Without it each window
+    // is polished when it is first shown (or measured or grabbed).
+    for (QWidget *w : std::initializer_list<QWidget *>{m_keyboard, m_settingWin, m_lexiconToolWin,
+                                                       m_usrGenWordDialog, m_textEditWin,
+                                                       m_dictQueryWin, m_backupDialog})
+        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
     finish_font_warmup();
     create_host_dbus_service();
     connect_signals();

@@ -20,6 +20,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 QStringList g_debugLines;
@@ -97,6 +100,7 @@ private slots:
 
     void methods_are_exported_with_their_signatures();
     void test_method_echoes();
+    void tool_windows_are_polished_when_first_shown();
     void switch_on_registers_panel_once();
     void switch_off_withdraws_panel();
     void switch_off_while_extern_rewrites_and_reloads();
@@ -160,6 +164,40 @@ void TestHostService::switch_on()
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QVERIFY(!SysTrayMenu::is_extern_im());
     QVERIFY(m_engine->wait_for_signal(QStringLiteral("PanelCreated2")));
+}
+
+// The windows a user opens by hand are styled when first shown, not in the
+// event loop's first pass after start-up; the candidate window and the
+// toolbar, shown by typing and by the engine, still are.
+void TestHostService::tool_windows_are_polished_when_first_shown()
+{
+    static const char *const kToolWindows[] = {"Keyboard",         "SettingWin",  "LexiconToolWin",
+                                               "UsrGenWordDialog", "TextEditWin", "DictQueryWin",
+                                               "BackupDialog"};
+    QCoreApplication::sendPostedEvents();
+    QWidget *settings = nullptr;
+    int tools = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const char *name = w->metaObject()->className();
+        const bool tool = std::any_of(std::begin(kToolWindows), std::end(kToolWindows),
+                                      [name](const char *t) { return qstrcmp(name, t) == 0; });
+        if (tool) {
+            ++tools;
+            QVERIFY2(!w->testAttribute(Qt::WA_WState_Polished), name);
+        } else if (w->inherits("InputWin") || w->inherits("ToolbarWin")) {
+            QVERIFY2(w->testAttribute(Qt::WA_WState_Polished), name);
+        }
+        if (w->inherits("SettingWin"))
+            settings = w;
+    }
+    QCOMPARE(tools, int(std::size(kToolWindows)));
+    QVERIFY(settings);
+
+    m_main->slot_dbus_open_ui_setting();
+    QTRY_VERIFY(settings->isVisible());
+    QVERIFY(settings->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!settings->styleSheet().isEmpty());
+    settings->hide();
 }
 
 void TestHostService::methods_are_exported_with_their_signatures()
