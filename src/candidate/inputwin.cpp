@@ -126,10 +126,8 @@ InputWin::InputWin(QWidget *parent) : QWidget(parent)
         w->installEventFilter(this);
 
     slot_load_setting_data();
-    // Into the table only now: placing a cell shows and polishes it, and a
-    // cell polished before its fonts and colours were set would be polished
-    // again for each of them.
-    place_candidate_items();
+    // The cells go into the table when the window is first polished or
+    // first gets candidates, see place_candidate_items().
     move(startPos);
 
     m_caretTimer = new QTimer(this);
@@ -305,6 +303,13 @@ void InputWin::build_candidate_table()
 
 void InputWin::place_candidate_items()
 {
+    // Placing a cell shows and polishes it (its labels' sheets, fonts and
+    // layout), the largest part of building this window; done once, when the
+    // window is first polished or first gets candidates, and never before
+    // the cells' fonts and colours are set, which would polish them again.
+    if (m_cellsPlaced)
+        return;
+    m_cellsPlaced = true;
     for (int c = 0; c < kMaxCandidates; ++c)
         m_tableWidget->setCellWidget(0, c, m_rowCells[c]);
     for (int r = 1; r < kMaxCandidates; ++r)
@@ -374,6 +379,7 @@ void InputWin::slot_kim_UpdateLookupTableCursor(int) {}
 void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStringList &candidates,
                                           const QStringList &, bool hasPrev, bool hasNext)
 {
+    place_candidate_items();
     int count = labels.size();
     if (candidates.size() != labels.size()) {
         // Only complete pairs can be drawn: a label without a word or a word
@@ -541,6 +547,7 @@ void InputWin::slot_kim_ExecMenu(const QStringList &) {}
 
 void InputWin::auto_adjust_candi_win_geometry()
 {
+    place_candidate_items(); // the column widths follow the cells
     const int h = m_rowHeight;
     int height = qMax(h, m_btnCharWidth->height());
     if (m_dispMode == CANDIWIN_HORIZONTAL) {
@@ -931,6 +938,13 @@ void InputWin::on_tableWidget_cellClicked(int row, int column)
         if (column == 0 && row < m_shownCount)
             emit signal_candidate_select(row);
     }
+}
+
+bool InputWin::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish)
+        place_candidate_items();
+    return QWidget::event(event);
 }
 
 bool InputWin::eventFilter(QObject *watched, QEvent *event)

@@ -98,6 +98,7 @@ signals:
     void signal_open_context_menu();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -129,6 +130,7 @@ private:
     // the first cell belongs to both.
     CandidateItem *m_rowCells[10] = {};
     CandidateItem *m_columnCells[10] = {};
+    bool m_cellsPlaced = false;
 
     // State
     int m_screenW = 0;
