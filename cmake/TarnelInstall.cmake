@@ -52,12 +52,20 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/licenses DESTINATION ${CMAKE_INSTALL_
 set(_help_out ${CMAKE_BINARY_DIR}/generated/skel/help)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.html ${_help_out}/help.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.css ${_help_out}/help.css COPYONLY)
-foreach(_pic candidate-window candidate-vertical toolbar-extended tray-menu context-menu-tools keyboard-pc
-             settings-common lexicon-toolbox dict-window backup-dialog)
+set(_help_pictures candidate-window candidate-vertical toolbar-extended tray-menu context-menu-tools
+                   keyboard-pc settings-common lexicon-toolbox dict-window backup-dialog)
+# A picture the page no longer shows must not linger in an old build tree and
+# ship with the skeleton.
+file(GLOB _help_stale ${_help_out}/*.png)
+foreach(_pic ${_help_pictures})
+    list(REMOVE_ITEM _help_stale ${_help_out}/${_pic}.png)
     if(EXISTS ${CMAKE_SOURCE_DIR}/docs/images/${_pic}.png)
         configure_file(${CMAKE_SOURCE_DIR}/docs/images/${_pic}.png ${_help_out}/${_pic}.png COPYONLY)
     endif()
 endforeach()
+if(_help_stale)
+    file(REMOVE ${_help_stale})
+endif()
 
 # ---------------------------------------------------------------------------
 # Debian package: cpack -G DEB (see README, "Debian package").
