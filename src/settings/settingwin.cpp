@@ -136,6 +136,7 @@ void SettingWin::ensure_styled()
         return;
     m_styled = true;
     ui.label_2->setPixmap(QPixmap(QStringLiteral(":/image/setting/logo.png")));
+    ui.apply_text_colours(this);
     QFile qss(QStringLiteral(":/qss/settingwin.qss"));
     if (qss.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(qss.readAll()));

@@ -413,6 +413,9 @@ void Ui_SettingWin::setupUi(QWidget *win)
     labelThanks = label(pageVersionInfo, "labelThanks",
                         QStringLiteral("感谢所有试用并反馈问题的用户。"), QRect(60, 252, 480, 26));
     labelBugFeedback = make<QLabel>(pageVersionInfo, "labelBugFeedback", QRect(60, 300, 480, 26));
+}
 
+void Ui_SettingWin::apply_text_colours(QWidget *win)
+{
     set_text_colours(win);
 }

@@ -172,4 +172,7 @@ struct Ui_SettingWin
     QLabel *labelBugFeedback = nullptr;
 
     void setupUi(QWidget *win);
+    // The text colours of the window and every control in it; the window
+    // calls it when it is first polished, before its style sheet.
+    void apply_text_colours(QWidget *win);
 };
