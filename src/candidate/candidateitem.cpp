@@ -1,6 +1,7 @@
 #include "candidate/candidateitem.h"
 
 #include "candidate/candidatelogic.h"
+#include "common/stylesheet.h"
 #include "toolbar/systraymenu.h"
 
 #include <QEvent>
@@ -105,22 +106,14 @@ void CandidateItem::set_word_colors(const QColor &word, const QColor &hover)
 {
     m_wordColor = word;
     m_hoverColor = hover;
-    set_style_if_changed(m_labelWord,
-                         QStringLiteral("QLabel{color:rgb(%1)}QLabel:hover{color:rgb(%2)}")
-                             .arg(rgb(m_wordColor), rgb(m_hoverColor)));
+    set_style_sheet_if_changed(m_labelWord,
+                               QStringLiteral("QLabel{color:rgb(%1)}QLabel:hover{color:rgb(%2)}")
+                                   .arg(rgb(m_wordColor), rgb(m_hoverColor)));
 }
 
 void CandidateItem::set_prompt_text_color(const QColor &color)
 {
-    set_style_if_changed(m_labelPrompt, QStringLiteral("color:rgb(%1)").arg(rgb(color)));
-}
-
-void CandidateItem::set_style_if_changed(QLabel *label, const QString &style)
-{
-    // Every new sheet re-polishes the label; settings reloads mostly keep
-    // the colours.
-    if (label->styleSheet() != style)
-        label->setStyleSheet(style);
+    set_style_sheet_if_changed(m_labelPrompt, QStringLiteral("color:rgb(%1)").arg(rgb(color)));
 }
 
 void CandidateItem::set_disp_max_char_count(int count)

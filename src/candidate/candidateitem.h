@@ -46,8 +46,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static void set_style_if_changed(QLabel *label, const QString &style);
-
     int m_row;
     int m_column;
     QString m_word;

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
+#include "common/stylesheet.h"
 #include "dict/dictquery.h"
 #include "settings/settings.h"
 #include "toolbar/systraymenu.h"
@@ -437,8 +438,8 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
     } else {
         m_btnPrevPage->setEnabled(false);
         m_btnNextPage->setEnabled(false);
-        set_style_if_changed(m_btnPrevPage, QString());
-        set_style_if_changed(m_btnNextPage, QString());
+        set_style_sheet_if_changed(m_btnPrevPage, QString());
+        set_style_sheet_if_changed(m_btnNextPage, QString());
     }
 
     handle_candiwin_op_help_info();
@@ -454,15 +455,7 @@ void InputWin::slot_kim_SetLookupTable(const QStringList &labels, const QStringL
 void InputWin::set_page_button(QPushButton *btn, bool enabled, const QString &icon)
 {
     btn->setEnabled(enabled);
-    set_style_if_changed(btn, kPageIconStyle.arg(icon));
-}
-
-void InputWin::set_style_if_changed(QWidget *w, const QString &style)
-{
-    // Re-polishing a widget is the costly part of a style sheet; the paging
-    // buttons keep the same look over most keystrokes.
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
+    set_style_sheet_if_changed(btn, kPageIconStyle.arg(icon));
 }
 
 void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
@@ -669,8 +662,8 @@ void InputWin::slot_load_setting_data()
     m_labelPrompt->setFont(font);
     const QColor wordColor = Settings::get_candidate_word_text_color();
     const QColor promptColor = Settings::get_candidate_prompt_text_color();
-    set_style_if_changed(m_labelPreEdit, rgb3(kTransparentLabelStyle, wordColor));
-    set_style_if_changed(m_labelPrompt, rgb3(kTransparentLabelStyle, promptColor));
+    set_style_sheet_if_changed(m_labelPreEdit, rgb3(kTransparentLabelStyle, wordColor));
+    set_style_sheet_if_changed(m_labelPrompt, rgb3(kTransparentLabelStyle, promptColor));
 
     const QColor highlight(0x37, 0x7E, 0xEC, 255);
     for (int i = 0; i < kMaxCandidates; ++i) {
@@ -721,29 +714,29 @@ void InputWin::update_skin()
 {
     m_skinApplied = true;
     if (m_curSkinId != QLatin1String("default")) {
-        set_style_if_changed(m_frameBg, QString());
+        set_style_sheet_if_changed(m_frameBg, QString());
         set_fixed_border(m_labelTop, -1, m_skin.bgTopImgHeight);
         set_fixed_border(m_labelBottom, -1, m_skin.bgBottomImgHeight);
         set_fixed_border(m_labelLeft, m_skin.bgLeftImgWidth, -1);
         set_fixed_border(m_labelRight, m_skin.bgRightImgWidth, -1);
-        set_style_if_changed(
+        set_style_sheet_if_changed(
             m_frameText,
             QStringLiteral("#frameText{border-image: url(%1);}").arg(m_skin.bgCenterImg));
-        set_style_if_changed(
+        set_style_sheet_if_changed(
             m_labelTop, QStringLiteral("#labelTop{border-image: url(%1);}").arg(m_skin.bgTopImg));
-        set_style_if_changed(
+        set_style_sheet_if_changed(
             m_labelBottom,
             QStringLiteral("#labelBottom{border-image: url(%1);}").arg(m_skin.bgBottomImg));
-        set_style_if_changed(
+        set_style_sheet_if_changed(
             m_labelLeft,
             QStringLiteral("#labelLeft{border-image: url(%1);}").arg(m_skin.bgLeftImg));
-        set_style_if_changed(
+        set_style_sheet_if_changed(
             m_labelRight,
             QStringLiteral("#labelRight{border-image: url(%1);}").arg(m_skin.bgRightImg));
     } else {
-        set_style_if_changed(m_frameText, QString());
+        set_style_sheet_if_changed(m_frameText, QString());
         for (QLabel *l : {m_labelTop, m_labelBottom, m_labelLeft, m_labelRight}) {
-            set_style_if_changed(l, QString());
+            set_style_sheet_if_changed(l, QString());
             l->setFixedSize(0, 0);
         }
         const QString borderPart =
@@ -762,17 +755,17 @@ void InputWin::update_skin()
                     .arg(c1.red())
                     .arg(c1.green())
                     .arg(c1.blue());
-            set_style_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
+            set_style_sheet_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
         } else if (Settings::get_use_bg_image_flg()) {
             const QString bg =
                 QStringLiteral("%1:url(%2);")
                     .arg(Settings::get_bg_image_tiled_flg() ? QStringLiteral("background-image")
                                                             : QStringLiteral("border-image"),
                          Settings::get_bg_image());
-            set_style_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
+            set_style_sheet_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
         } else {
             const QColor bg = Settings::get_bg_color();
-            set_style_if_changed(
+            set_style_sheet_if_changed(
                 m_frameBg,
                 QStringLiteral("#frameBg{border-width:1px;border-style:solid;border-radius:%1px;%2"
                                "background-color:rgb(%3,%4,%5);}")
@@ -785,21 +778,21 @@ void InputWin::update_skin()
     }
     slot_update_charWidth_btn_ico();
     slot_update_mark_btn_ico();
-    set_style_if_changed(m_btnPrevPage, kPageIconStyle.arg(m_skin.prev0PageIco));
-    set_style_if_changed(m_btnNextPage, kPageIconStyle.arg(m_skin.next0PageIco));
+    set_style_sheet_if_changed(m_btnPrevPage, kPageIconStyle.arg(m_skin.prev0PageIco));
+    set_style_sheet_if_changed(m_btnNextPage, kPageIconStyle.arg(m_skin.next0PageIco));
 }
 
 void InputWin::slot_update_charWidth_btn_ico()
 {
-    set_style_if_changed(m_btnCharWidth,
-                         border_image(ToolbarWin::get_char_width_mode() == WIDTH_FULL
-                                          ? m_skin.fullIco
-                                          : m_skin.halfIco));
+    set_style_sheet_if_changed(m_btnCharWidth,
+                               border_image(ToolbarWin::get_char_width_mode() == WIDTH_FULL
+                                                ? m_skin.fullIco
+                                                : m_skin.halfIco));
 }
 
 void InputWin::slot_update_mark_btn_ico()
 {
-    set_style_if_changed(
+    set_style_sheet_if_changed(
         m_btnMark,
         border_image(ToolbarWin::get_mark_mode() == MARK_CN ? m_skin.cnMarkIco : m_skin.enMarkIco));
 }

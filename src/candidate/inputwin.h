@@ -108,7 +108,6 @@ private:
     void show_for_typing();
     void show_dict_find_win();
     void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
-    void set_style_if_changed(QWidget *w, const QString &style);
     void show_preedit_caret();
 
     // Form (object names are addressed by the style sheets).
