@@ -14,14 +14,7 @@ out=$(realpath -m "$out")
 source scripts/lib/desktop.sh
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_desktop "$work"' EXIT
 start_xvfb "$work" 1280x1024
 
 mkdir -p "$work/home/.local/tarnel"

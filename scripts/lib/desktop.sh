@@ -4,6 +4,17 @@
 # The caller keeps the array `pids` (processes to stop, in start order) and a
 # work directory, and stops what it started in its own EXIT trap.
 
+# stop_desktop WORK: stops what was started, newest first, and removes WORK;
+# for an EXIT trap.
+stop_desktop() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[$i]}" 2>/dev/null || true
+        wait "${pids[$i]}" 2>/dev/null || true
+    done
+    rm -rf "$1"
+}
+
 # wait_for TRIES COMMAND...: retries every 0.1 s; fails when every try failed.
 wait_for() {
     local tries=$1
