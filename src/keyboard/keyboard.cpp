@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -79,17 +80,27 @@ Keyboard::Keyboard(VirtualKeyboardMode mode, QWidget *parent)
             desktop = screen->virtualGeometry();
         m_homePos = QPoint((desktop.width() - width()) / 2, desktop.height() - height() - 100);
         Settings::save_vk_mode_flg_to_file(-1);
-        init_x11_key_injector();
-        update_caps_flg();
+        // The injector's own display connection and the first Caps Lock
+        // read cost several X round trips: they run in the first pass of
+        // the event loop, so the panel is on the bus sooner, or earlier
+        // when the keyboard is used before that.
+        m_needsX11Setup = true;
+        QTimer::singleShot(0, this, &Keyboard::ensure_x11_ready);
     }
 
     set_work_mode(mode);
 
-    // A keyboard inside another window (the pages of the settings window)
-    // takes its sheet when that window is first polished, see event(); the
-    // on-screen keyboard has it from the start.
-    if (isWindow())
-        ensure_styled();
+    // The keyboard takes its sheet when it is first polished, see event():
+    // when shown, or when the window holding it is.
+}
+
+void Keyboard::ensure_x11_ready()
+{
+    if (!m_needsX11Setup)
+        return;
+    m_needsX11Setup = false;
+    init_x11_key_injector();
+    update_caps_flg();
 }
 
 void Keyboard::ensure_styled()
@@ -275,6 +286,7 @@ void Keyboard::switch_vk(int direction)
 
 void Keyboard::slot_virtual_keyboard_clicked(int idx)
 {
+    ensure_x11_ready();
     if (idx == vkgeo::kIdEsc) {
         play_if_enabled(SOUND_BACK);
         hide();
@@ -356,6 +368,7 @@ void Keyboard::update_shift_flg(int idx)
 
 void Keyboard::update_caps_flg()
 {
+    ensure_x11_ready();
     const int state = x11_caps_lock_indicator();
     if (state == m_capsFlg)
         return;
@@ -373,6 +386,7 @@ void Keyboard::slot_key_clicked(int keyCode)
 
 void Keyboard::switch_caps_flg(int capsFlg)
 {
+    ensure_x11_ready();
     if (capsFlg == m_capsFlg)
         return;
     const QChar caps = m_specialChars[size_t(vkgeo::kIdCaps - vkgeo::kSymbolKeyCount)];

@@ -92,6 +92,8 @@ private:
     void show_at_home();
     void style_caps_key();
     void play_if_enabled(int soundType);
+    // Opens the injector's display and reads Caps Lock, once.
+    void ensure_x11_ready();
 
     KeyboardForm *m_form;
     bool m_dragging = false;
@@ -107,4 +109,5 @@ private:
     QPoint m_homePos;
     bool m_cursorOverridden = false; // the pointing hand is ours to restore
     bool m_styled = false;           // the keyboard's style sheet is applied
+    bool m_needsX11Setup = false;    // the standalone keyboard's X set-up is pending
 };

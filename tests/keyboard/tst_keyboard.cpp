@@ -79,6 +79,8 @@ private slots:
         QCOMPARE(m_kb->key(47)->objectName(), QStringLiteral("btnBacksapce"));
         QCOMPARE(m_kb->key(41)->get_key_name(), QStringLiteral("\\"));
         QCOMPARE(m_kb->key(54)->get_key_name(), QString());
+        // The sheet comes with the first polish, at the latest when shown.
+        m_kb->ensurePolished();
         QVERIFY(m_kb->styleSheet().contains(QStringLiteral("transparent.png")));
         const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
         QCOMPARE(m_kb->home_position(),
@@ -291,6 +293,22 @@ private slots:
         QCOMPARE(m_kb->key(49)->styleSheet(), QString());
         m_kb->slot_key_clicked(66); // unchanged: no signal
         QCOMPARE(caps.count(), 2);
+    }
+
+    void caps_lock_on_at_start_reaches_later_listeners()
+    {
+        // The display set-up and the first Caps Lock read wait for the event
+        // loop, so whoever connects right after construction (the toolbar,
+        // in the panel) still learns that Caps Lock was already on.
+        m_kb->switch_caps_flg(1);
+        QCOMPARE(Keyboard::get_caps_flg(), 1);
+        Keyboard late(VK_PC, nullptr);
+        QSignalSpy caps(&late, &Keyboard::signal_kb_caps_changed);
+        QTRY_COMPARE(caps.count(), 1);
+        QCOMPARE(caps.at(0).at(0).toInt(), 1);
+        QCOMPARE(late.caps_flg(), 1);
+        late.switch_caps_flg(0);
+        QCOMPARE(Keyboard::get_caps_flg(), 0);
     }
 
     void drag_moves_until_hidden()
