@@ -79,7 +79,7 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    QMetaObject::connectSlotsByName(this);
+    connect_form_signals();
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_homePos = screen->availableGeometry().center() - rect().center();
@@ -128,6 +128,116 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
           static_cast<QWidget *>(ui.cmbWhenLossLocation),
           static_cast<QWidget *>(ui.labelLossLocate)})
         w->hide();
+}
+
+void SettingWin::connect_form_signals()
+{
+    // Spelled out rather than matched by name at run time: matching every
+    // slot against every control of the ten pages was a measurable share of
+    // the panel's start-up.
+    connect(ui.btnClose, &QPushButton::clicked, this, &SettingWin::on_btnClose_clicked);
+    connect(ui.btnOk, &QPushButton::clicked, this, &SettingWin::on_btnOk_clicked);
+    connect(ui.btnCancel, &QPushButton::clicked, this, &SettingWin::on_btnCancel_clicked);
+    connect(ui.btnHelp, &QPushButton::clicked, this, &SettingWin::on_btnHelp_clicked);
+    connect(ui.btnSettingOption, &QPushButton::clicked, this,
+            &SettingWin::on_btnSettingOption_clicked);
+    connect(ui.listWidget, &QListWidget::currentRowChanged, this,
+            &SettingWin::on_listWidget_currentRowChanged);
+    connect(ui.ckbCodeRemind, &QCheckBox::stateChanged, this,
+            &SettingWin::on_ckbCodeRemind_stateChanged);
+    connect(ui.ckbWordThink, &QCheckBox::toggled, this, &SettingWin::on_ckbWordThink_toggled);
+    connect(ui.ckbRemindExistWord, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbRemindExistWord_toggled);
+    connect(ui.ckbAutoAdjustFreq, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbAutoAdjustFreq_toggled);
+    connect(ui.ckbSpaceFullWhenCharHalf, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbSpaceFullWhenCharHalf_toggled);
+    connect(ui.ckbSmartMark, &QCheckBox::stateChanged, this,
+            &SettingWin::on_ckbSmartMark_stateChanged);
+    connect(ui.ckbAlertWhenEmptyCode, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbAlertWhenEmptyCode_toggled);
+    connect(ui.ckbUseAudioFile, &QCheckBox::stateChanged, this,
+            &SettingWin::on_ckbUseAudioFile_stateChanged);
+    connect(ui.ckbRepeatCalib, &QCheckBox::toggled, this, &SettingWin::on_ckbRepeatCalib_toggled);
+    connect(ui.ckbTypeEffect, &QCheckBox::toggled, this, &SettingWin::on_ckbTypeEffect_toggled);
+    connect(ui.ckbShiftCommitChar, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbShiftCommitChar_toggled);
+    connect(ui.ckbInputStatistic, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbInputStatistic_toggled);
+    connect(ui.ckbAutoWordGroup, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_ckbAutoWordGroup_activated);
+    connect(ui.ledtAutoToEnStr, &QLineEdit::textChanged, this,
+            &SettingWin::on_ledtAutoToEnStr_textChanged);
+    connect(ui.ckbAutoHalfMarkAfterNum, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbAutoHalfMarkAfterNum_toggled);
+    connect(ui.ledtAutoToHalf, &QLineEdit::textChanged, this,
+            &SettingWin::on_ledtAutoToHalf_textChanged);
+    connect(ui.ckbAutoLocate, &QCheckBox::toggled, this, &SettingWin::on_ckbAutoLocate_toggled);
+    connect(ui.ckbAutoExtend, &QCheckBox::toggled, this, &SettingWin::on_ckbAutoExtend_toggled);
+    connect(ui.ckbEnableUiAudioEffect, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbEnableUiAudioEffect_toggled);
+    connect(ui.ckbDispRealHelp, &QCheckBox::toggled, this, &SettingWin::on_ckbDispRealHelp_toggled);
+    connect(ui.ckbHideToolbar, &QCheckBox::toggled, this, &SettingWin::on_ckbHideToolbar_toggled);
+    connect(ui.spbToolbarTransparency, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &SettingWin::on_spbToolbarTransparency_valueChanged);
+    connect(ui.cmbSkinSelect, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbSkinSelect_activated);
+    connect(ui.cmbCandiWinMode, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbCandiWinMode_activated);
+    connect(ui.ledtSeparateChar, &QLineEdit::textChanged, this,
+            &SettingWin::on_ledtSeparateChar_textChanged);
+    connect(ui.ckbUseGradientBgColor, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbUseGradientBgColor_toggled);
+    connect(ui.ckbUseBgImage, &QCheckBox::toggled, this, &SettingWin::on_ckbUseBgImage_toggled);
+    connect(ui.ckbUseTile, &QCheckBox::toggled, this, &SettingWin::on_ckbUseTile_toggled);
+    connect(ui.spbCornerRadian, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &SettingWin::on_spbCornerRadian_valueChanged);
+    connect(ui.spbCandiTransparency, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &SettingWin::on_spbCandiTransparency_valueChanged);
+    connect(ui.spbCandiItemNum, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &SettingWin::on_spbCandiItemNum_valueChanged);
+    connect(ui.spbCandiCharNum, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &SettingWin::on_spbCandiCharNum_valueChanged);
+    connect(ui.btnCandiFont, &QPushButton::clicked, this, &SettingWin::on_btnCandiFont_clicked);
+    connect(ui.btnCandiBg, &QPushButton::clicked, this, &SettingWin::on_btnCandiBg_clicked);
+    connect(ui.btnCandiBgColor0, &QPushButton::clicked, this,
+            &SettingWin::on_btnCandiBgColor0_clicked);
+    connect(ui.btnCandiBgColor1, &QPushButton::clicked, this,
+            &SettingWin::on_btnCandiBgColor1_clicked);
+    connect(ui.btnCandiBorderColor, &QPushButton::clicked, this,
+            &SettingWin::on_btnCandiBorderColor_clicked);
+    connect(ui.btnCandiAutoWord, &QPushButton::clicked, this,
+            &SettingWin::on_btnCandiAutoWord_clicked);
+    connect(ui.btnCandiPrompt, &QPushButton::clicked, this, &SettingWin::on_btnCandiPrompt_clicked);
+    connect(ui.cmb23RecodeSelect, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmb23RecodeSelect_activated);
+    connect(ui.cmbPrevNextPage, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbPrevNextPage_activated);
+    connect(ui.ckbCursorFollow, &QCheckBox::stateChanged, this,
+            &SettingWin::on_ckbCursorFollow_stateChanged);
+    connect(ui.ckbHideCandiChinese, &QCheckBox::stateChanged, this,
+            &SettingWin::on_ckbHideCandiChinese_stateChanged);
+    connect(ui.ckbDispOpPrompt, &QCheckBox::toggled, this, &SettingWin::on_ckbDispOpPrompt_toggled);
+    connect(ui.ckbShiftSelectRecode, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbShiftSelectRecode_toggled);
+    connect(ui.cmbFunction, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbFunction_activated);
+    connect(ui.cmbShortcutKey, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbShortcutKey_activated);
+    connect(ui.ckbDisableAllShortcutKey, &QCheckBox::stateChanged, this,
+            &SettingWin::on_ckbDisableAllShortcutKey_stateChanged);
+    connect(ui.ckbDisableFullHalfKey, &QCheckBox::toggled, this,
+            &SettingWin::on_ckbDisableFullHalfKey_toggled);
+    connect(ui.cmbTmpEnglish, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbTmpEnglish_activated);
+    connect(ui.cmbShortcutInput, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbShortcutInput_activated);
+    connect(ui.cmbTmpPinyin, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbTmpPinyin_activated);
+    connect(ui.cmbSwitchCnEn, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWin::on_cmbSwitchCnEn_activated);
+    connect(ui.btnRestoreShortcutKey, &QPushButton::clicked, this,
+            &SettingWin::on_btnRestoreShortcutKey_clicked);
 }
 
 void SettingWin::ensure_styled()

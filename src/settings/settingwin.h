@@ -165,7 +165,8 @@ private slots:
     void on_btnRestoreShortcutKey_clicked();
 
 private:
-    void open_common(); // reset working copy, fill, show, activate
+    void connect_form_signals(); // the form's controls to the on_<name>_<signal> slots
+    void open_common();          // reset working copy, fill, show, activate
     void init_common_page();
     void init_advance_page();
     void init_others_page();

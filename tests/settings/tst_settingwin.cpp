@@ -107,6 +107,17 @@ QMap<QString, QVariant> ini_values()
 } // namespace
 
 // Receives the URLs the window hands to the desktop.
+// Reads how many receivers a signal has; the count is protected in QObject.
+class ReceiverCount : public QObject
+{
+public:
+    static int of(QObject *sender, const QMetaMethod &signal)
+    {
+        return static_cast<ReceiverCount *>(sender)->receivers(
+            QByteArray('2' + signal.methodSignature()).constData());
+    }
+};
+
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -150,6 +161,7 @@ private slots:
     void init();
     void cleanupTestCase();
 
+    void everyFormSlotIsConnectedOnce();
     void pageList_data();
     void pageList();
     void pageModeButton();
@@ -936,6 +948,38 @@ void TestSettingWin::helpButton()
     qputenv("PATH", path);
     QVERIFY(testenv::wait_until([&] { return QFile::exists(record); }, 10000));
     QCOMPARE(testenv::read_file(record), tarnel_data_path("help/help.html").toUtf8() + "\n");
+}
+
+void TestSettingWin::everyFormSlotIsConnectedOnce()
+{
+    // Each on_<control>_<signal> slot must hear its control: wired by hand,
+    // a slot left out would silently do nothing.
+    const QMetaObject *mo = m_win->metaObject();
+    int slotCount = 0;
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        const QMetaMethod slot = mo->method(i);
+        const QByteArray name = slot.name();
+        if (!name.startsWith("on_"))
+            continue;
+        ++slotCount;
+        const int cut = name.lastIndexOf('_');
+        const QString control = QString::fromLatin1(name.mid(3, cut - 3));
+        const QByteArray signalName = name.mid(cut + 1);
+        QObject *sender = m_win->findChild<QObject *>(control);
+        QVERIFY2(sender, name.constData());
+        int receivers = 0;
+        const QMetaObject *smo = sender->metaObject();
+        for (int j = 0; j < smo->methodCount(); ++j) {
+            const QMetaMethod signal = smo->method(j);
+            // A default argument makes a clone that shares the original's
+            // receivers: count each signal once.
+            if (signal.methodType() == QMetaMethod::Signal && signal.name() == signalName &&
+                !(signal.attributes() & QMetaMethod::Cloned))
+                receivers += ReceiverCount::of(sender, signal);
+        }
+        QVERIFY2(receivers == 1, qPrintable(name + ": " + QByteArray::number(receivers)));
+    }
+    QCOMPARE(slotCount, 60);
 }
 
 void TestSettingWin::roundTrip()
