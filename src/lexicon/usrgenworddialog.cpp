@@ -23,8 +23,10 @@ QFont point_font(int pt)
 
 UsrGenWordDialog::UsrGenWordDialog(QWidget *parent) : QDialog(parent)
 {
-    setup_form();
+    // Flags first: changing them afterwards re-creates the window and
+    // re-styles every control that already carries a sheet.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setup_form();
 
     ui.ledtWordCode->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[a-z]{1,16}$")), ui.ledtWordCode));
