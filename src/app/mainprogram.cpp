@@ -2,8 +2,8 @@
 
 #include "app/globals.h"
 #include "app/hostservice.h"
+#include "app/warmup.h"
 #include "backup/backupdialog.h"
-#include "candidate/fontwarmup.h"
 #include "candidate/inputwin.h"
 #include "common/datadir.h"
 #include "dict/dictquerywin.h"
@@ -48,9 +48,9 @@ QString next_in_cycle(const QStringList &list, const QString &current)
 
 MainProgram::MainProgram(QObject *parent) : QObject(parent)
 {
-    // The font list is read on a worker while the first windows are built;
-    // the candidate window is the first to measure a font.
-    start_font_warmup();
+    // The session bus is connected and the font list read on a worker while
+    // the first windows are built.
+    start_warmup();
     // Construction order matters: windows read their settings in their own
     // constructors, and the connection table needs every object to exist.
     // 1. X11EventMonitor (parent: this), started at once.
@@ -82,7 +82,7 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
                                                        m_usrGenWordDialog, m_textEditWin,
                                                        m_dictQueryWin, m_backupDialog})
         QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
-    finish_font_warmup();
+    finish_warmup();
     create_host_dbus_service();
     connect_signals();
 }

@@ -1,5 +1,6 @@
-#include "candidate/fontwarmup.h"
+#include "app/warmup.h"
 
+#include <QDBusConnection>
 #include <QFontDatabase>
 
 #include <memory>
@@ -9,11 +10,14 @@ namespace {
 std::unique_ptr<std::thread> s_worker;
 } // namespace
 
-void start_font_warmup()
+void start_warmup()
 {
     if (s_worker)
         return;
     s_worker = std::make_unique<std::thread>([] {
+        // The bus first: it is needed sooner, and connecting is mostly
+        // waiting for the bus daemon's answers.
+        (void)QDBusConnection::sessionBus().isConnected();
         // Making the database fills it: fontconfig's set-up and the list of
         // font families, under Qt's font database lock.
         const QFontDatabase database;
@@ -21,7 +25,7 @@ void start_font_warmup()
     });
 }
 
-void finish_font_warmup()
+void finish_warmup()
 {
     if (!s_worker)
         return;
