@@ -206,7 +206,7 @@ int main(int argc, char *argv[])
     if (!ok2 || baseRss <= 0 || idleRss <= 0)
         return 1;
 
-    const long dataKib = compiled_in_data_kib(binDir + "/" TARNEL_BIN_TO_PROGRAM "/tarnel-panel");
+    const long dataKib = compiled_in_data_kib(binDir + "/tarnel-panel");
     const double budget = 1.5 * baseRss + std::max(0L, dataKib);
     std::printf("resident set (KiB)\n");
     std::printf("  baseline Qt Widgets + D-Bus program  %8ld  (%s)\n", baseRss,

@@ -1,5 +1,4 @@
-// The panel process of the Tarnel Wubi input method, started by the
-// tarnel-panel command (launcher_main.cpp).
+// tarnel-panel: the panel process of the Tarnel Wubi input method.
 
 #include "app/globals.h"
 #include "app/logging.h"
@@ -13,19 +12,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
-    // Started by the tarnel-panel command, which has detached already; the
-    // mark is not passed on to the programs the panel starts.
-    const char *detached = std::getenv(kDetachedEnvVar);
-    if (detached && std::strcmp(detached, "1") == 0)
-        ::unsetenv(kDetachedEnvVar);
-    else
-        detach_from_terminal();
+    detach_from_terminal();
 
     int error = 0;
     switch (acquire_instance_lock(kInstanceLockPath, &error)) {

@@ -1,5 +1,7 @@
 #include "app/process.h"
 
+#include <QtGlobal>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +11,44 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+void detach_from_terminal()
+{
+    char cwd[1024];
+    const bool haveCwd = ::getcwd(cwd, sizeof cwd) != nullptr;
+
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        qWarning("first fork failed: %s", std::strerror(errno));
+    } else if (pid > 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+
+    ::setsid();
+    static const int kSignals[] = {SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGTTOU, SIGTTIN, SIGCHLD};
+    constexpr int kCount = int(sizeof kSignals / sizeof kSignals[0]);
+    struct sigaction previous[kCount];
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int i = 0; i < kCount; ++i)
+        ::sigaction(kSignals[i], &ignore, &previous[i]);
+
+    pid = ::fork();
+    if (pid < 0)
+        qWarning("second fork failed: %s", std::strerror(errno));
+    else if (pid > 0)
+        ::_exit(0);
+
+    if (haveCwd && ::chdir(cwd) != 0)
+        qWarning("chdir to %s failed: %s", cwd, std::strerror(errno));
+    for (int i = 0; i < kCount; ++i)
+        ::sigaction(kSignals[i], &previous[i], nullptr);
+}
 
 InstanceLockResult acquire_instance_lock(const char *path, int *errnoOut)
 {

@@ -1,11 +1,15 @@
 // Detaching from the starting terminal and the one-panel-per-machine lock.
 #pragma once
 
-#include "app/detach.h"
-
 #include <QString>
 
 inline constexpr const char *kInstanceLockPath = "/tmp/fcitx-tarnel.pid";
+
+// Double fork: the starting process and the intermediate child exit with
+// status 0, the grandchild returns from this function, in a new session, in
+// the original working directory, with the original signal dispositions.
+// A failed fork is logged as a warning and the process goes on undetached.
+void detach_from_terminal();
 
 enum class InstanceLockResult
 {

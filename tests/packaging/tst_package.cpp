@@ -152,7 +152,6 @@ private slots:
             QTest::newRow(qPrintable(p)) << p << x;
         };
         row(QStringLiteral("usr/bin/tarnel-panel"), true);
-        row(QStringLiteral("usr/libexec/tarnel/tarnel-panel"), true);
         row(QStringLiteral("usr/bin/tarnel-first-run"), true);
         row(QStringLiteral("usr/bin/tarnel-session"), true);
         row(QStringLiteral("etc/xdg/autostart/tarnel-panel.desktop"));
@@ -243,7 +242,6 @@ private slots:
         // it; a new library linked without updating the list fails here.
         const QStringList depends = package_names(field(QStringLiteral("Depends")));
         QStringList programs{m_root + QStringLiteral("/usr/bin/tarnel-panel"),
-                             m_root + QStringLiteral("/usr/libexec/tarnel/tarnel-panel"),
                              m_root + QStringLiteral("/usr/bin/tarnel-first-run")};
         programs << QDir(m_root + QStringLiteral("/usr/lib/") + m_multiarch)
                         .entryInfoList({QStringLiteral("*.so.*")}, QDir::Files)
