@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSaveFile>
 #include <QSettings>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 QMutex &lexicon_name_mutex(); // settings.cpp
 
@@ -179,6 +181,67 @@ struct ConfigIni
     QByteArray before;
     std::unique_ptr<QSettings> ini;
 };
+
+// What config.ini held when this process last read it, with the file's
+// identity at that moment. The toolbar and the keyboard store their modes at
+// every start, nearly always the values the file already holds: with this
+// record such a write costs one stat() instead of checking and parsing the
+// whole file. Any change to the file by anybody (another program, a write of
+// ours) changes its identity, and the record is then not used.
+struct KnownConfig
+{
+    bool valid = false;
+    struct stat identity;
+    QHash<QString, QString> values;
+};
+QMutex s_knownMutex;
+KnownConfig s_known;
+
+bool same_identity(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+QHash<QString, QString> values_of(QSettings &ini)
+{
+    QHash<QString, QString> values;
+    const QStringList keys = ini.allKeys();
+    for (const QString &key : keys)
+        values.insert(key, ini.value(key).toString());
+    return values;
+}
+
+// Records values as what the file holds now; call once no write is pending.
+void remember_config(QHash<QString, QString> values)
+{
+    QMutexLocker lock(&s_knownMutex);
+    s_known.valid =
+        ::stat(QFile::encodeName(Settings::config_file_path()).constData(), &s_known.identity) == 0;
+    s_known.values = std::move(values);
+}
+
+void forget_config()
+{
+    QMutexLocker lock(&s_knownMutex);
+    s_known.valid = false;
+    s_known.values.clear();
+}
+
+// True when the file is the one last read and held text under path then.
+bool known_to_hold(const QString &path, const QString &text)
+{
+    QMutexLocker lock(&s_knownMutex);
+    if (!s_known.valid)
+        return false;
+    struct stat now;
+    if (::stat(QFile::encodeName(Settings::config_file_path()).constData(), &now) != 0 ||
+        !same_identity(now, s_known.identity))
+        return false;
+    const auto it = s_known.values.constFind(path);
+    return it != s_known.values.constEnd() && *it == text;
+}
 
 // A hand-edited file may hold anything; every read falls back to the value a
 // missing key gives and logs what it could not use.
@@ -570,6 +633,7 @@ void Settings::load_all_setting_data_from_file()
     // account starts from the defaults.
     const Vetted vetted = vet_config_file();
     bool loaded = false;
+    QHash<QString, QString> known;
     if (vetted == Vetted::Clean || vetted == Vetted::Cleaned) {
         qDebug() << "load all setting data from file!";
         ConfigIni config;
@@ -586,8 +650,13 @@ void Settings::load_all_setting_data_from_file()
             }
             read_all_groups(*config.ini);
             loaded = true;
+            known = values_of(*config.ini);
         }
     }
+    if (loaded)
+        remember_config(std::move(known));
+    else
+        forget_config();
     if (!loaded) {
         slot_restore_default_all_config();
         mark_changed();
@@ -626,16 +695,28 @@ void Settings::save_all_setting_data_to_file()
 namespace {
 void write_one(const char *group, const char *key, const QVariant &value)
 {
-    ConfigIni config;
     // The toolbar stores its modes at every start; an unchanged value would
     // cost a rewrite and an fsync of the whole file for nothing.
     const QString path = QLatin1String(group) + QLatin1Char('/') + QLatin1String(key);
-    if (config.ini->contains(path) && config.ini->value(path).toString() == value.toString())
+    const QString text = value.toString();
+    if (known_to_hold(path, text))
         return;
-    config.ini->beginGroup(QLatin1String(group));
-    config.ini->setValue(QLatin1String(key), value);
-    config.ini->endGroup();
-    config.ini->sync();
+    QHash<QString, QString> unchanged;
+    {
+        ConfigIni config;
+        if (config.ini->contains(path) && config.ini->value(path).toString() == text) {
+            unchanged = values_of(*config.ini);
+        } else {
+            config.ini->beginGroup(QLatin1String(group));
+            config.ini->setValue(QLatin1String(key), value);
+            config.ini->endGroup();
+            config.ini->sync();
+        }
+    }
+    if (unchanged.isEmpty())
+        forget_config();
+    else
+        remember_config(std::move(unchanged));
 }
 } // namespace
 

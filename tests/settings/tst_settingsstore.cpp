@@ -547,6 +547,30 @@ private slots:
         QCOMPARE(ini_value("Misc/vkMode").toString(), QString("-1"));
     }
 
+    void single_value_write_sees_changes_made_by_others()
+    {
+        // A mode written again with the value the file held at load is
+        // skipped without opening the file; a change made meanwhile by
+        // somebody else (here the same size, in place) must still be undone.
+        copy_fcitx_fixture();
+        Settings::load_all_setting_data_from_file();
+        Settings::save_vk_mode_flg_to_file(1);
+        Settings::load_all_setting_data_from_file();
+        const QByteArray before = testenv::read_file(config_ini());
+        Settings::save_vk_mode_flg_to_file(1);
+        QCOMPARE(testenv::read_file(config_ini()), before);
+
+        QByteArray edited = before;
+        edited.replace("vkMode=1", "vkMode=2");
+        QVERIFY(edited != before);
+        QFile inPlace(config_ini());
+        QVERIFY(inPlace.open(QIODevice::ReadWrite));
+        QCOMPARE(inPlace.write(edited), qint64(edited.size()));
+        inPlace.close();
+        Settings::save_vk_mode_flg_to_file(1);
+        QCOMPARE(ini_value("Misc/vkMode").toString(), QString("1"));
+    }
+
     void damaged_file_data()
     {
         QTest::addColumn<QByteArray>("content");
