@@ -343,8 +343,10 @@ private:
             },
             60000));
         QVERIFY2(!out.contains("failed"), out.constData());
+        // The wait above may already have seen the child end; waiting again
+        // would then report failure.
         if (betweenSaves)
-            QVERIFY(child.waitForFinished(60000));
+            QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished(60000));
         else
             ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
