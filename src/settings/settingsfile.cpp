@@ -653,11 +653,10 @@ void Settings::load_all_setting_data_from_file()
             known = values_of(*config.ini);
         }
     }
-    if (loaded)
+    if (loaded) {
         remember_config(std::move(known));
-    else
+    } else {
         forget_config();
-    if (!loaded) {
         slot_restore_default_all_config();
         mark_changed();
         save_all_setting_data_to_file();
