@@ -201,7 +201,8 @@ void ContextMenu::update_lexicon_checked_ico()
 {
     m_curLexicon = Settings::get_cur_used_lexicon();
     for (QAction *act : m_actionGrpLexicon->actions())
-        act->setIcon(act->text() == m_curLexicon ? QIcon(QLatin1String(kCheckedIcon)) : QIcon());
+        act->setIcon(act->text() == m_curLexicon ? lazy_icon(QLatin1String(kCheckedIcon))
+                                                 : QIcon());
 }
 
 void ContextMenu::on_actionGrpLexicon_clicked(QAction *act)

@@ -131,7 +131,7 @@ void SysTrayMenu::slot_load_setting_data()
 void SysTrayMenu::mark_skin(const QString &skinId)
 {
     for (QAction *act : m_skinGroup->actions())
-        act->setIcon(act->text() == skinId ? QIcon(QLatin1String(kTrayCheckedIcon)) : QIcon());
+        act->setIcon(act->text() == skinId ? lazy_icon(QLatin1String(kTrayCheckedIcon)) : QIcon());
     m_markedSkinId = skinId;
 }
 
@@ -239,7 +239,7 @@ void SysTrayMenu::mark_vk_action(int index)
 {
     const QList<QAction *> actions = m_vkModeGroup->actions();
     for (int i = 0; i < actions.size(); ++i)
-        actions.at(i)->setIcon(i == index ? QIcon(QLatin1String(kTrayCheckedIcon)) : QIcon());
+        actions.at(i)->setIcon(i == index ? lazy_icon(QLatin1String(kTrayCheckedIcon)) : QIcon());
 }
 
 void SysTrayMenu::slot_vk_mode_triggered(QAction *action)

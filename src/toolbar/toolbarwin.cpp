@@ -6,6 +6,7 @@
 #include "fcitx/fcitxcontract.h"
 #include "keyboard/keyboard.h"
 #include "settings/settings.h"
+#include "toolbar/lazyicon.h"
 #include "toolbar/systraymenu.h"
 #include "toolbar/toolbarwin_form.h"
 
@@ -527,7 +528,7 @@ void ToolbarWin::mark_vk_action(int index)
 {
     const QList<QAction *> actions = m_vkActionGroup->actions();
     for (int i = 0; i < actions.size(); ++i)
-        actions.at(i)->setIcon(i == index ? QIcon(QLatin1String(kCheckedIcon)) : QIcon());
+        actions.at(i)->setIcon(i == index ? lazy_icon(QLatin1String(kCheckedIcon)) : QIcon());
 }
 
 void ToolbarWin::show_keyboard_menu(const QPoint &mouse)
