@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/record.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,26 @@ int16_t read_int16(const unsigned char *p)
     int16_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
+}
+
+// When the X server goes away (the session ends), Xlib's default answer to
+// the lost connection is exit() from whichever thread noticed it. The GUI
+// thread leaves the application because of the same loss, and two threads
+// in exit() at once crash the process. So this thread's connections only
+// note the loss; a dead connection fails every further call, and the
+// thread ends. Xlib's process-wide I/O error handler has to return for
+// that: it reports the loss as the default one does, and every other
+// connection (Qt's, the key injector's) then still exits as before.
+int report_io_error(Display *display)
+{
+    qWarning("X connection to %s broken (explicit kill or server shutdown).",
+             DisplayString(display));
+    return 0;
+}
+
+void note_connection_lost(Display *, void *lost)
+{
+    static_cast<std::atomic<bool> *>(lost)->store(true);
 }
 
 // The record extension's intercept callback; the closure is the monitor.
@@ -66,8 +87,7 @@ void X11EventMonitor::handleMonitorX11Event(void *interceptData)
     if (data->category == XRecordStartOfData) {
         m_recording.store(true);
         qDebug("x11 event monitor is recording");
-    }
-    else if (data->category == XRecordFromServer && data->data)
+    } else if (data->category == XRecordFromServer && data->data)
         handle_raw_event(data->data, int(data->data_len) * 4);
     XRecordFreeData(data);
 }
@@ -127,11 +147,14 @@ void X11EventMonitor::handle_raw_event(const unsigned char *event, int length)
 
 void X11EventMonitor::run()
 {
+    std::atomic<bool> connectionLost{false};
+    XSetIOErrorHandler(report_io_error);
     Display *ctrl = XOpenDisplay(nullptr);
     if (!ctrl) {
         qWarning("unable to open x11 display!");
         return;
     }
+    XSetIOErrorExitHandler(ctrl, note_connection_lost, &connectionLost);
     XRecordRange *range = XRecordAllocRange();
     if (!range) {
         qWarning("unable to allocate XRecordRange!");
@@ -159,6 +182,7 @@ void X11EventMonitor::run()
         XCloseDisplay(ctrl);
         return;
     }
+    XSetIOErrorExitHandler(data, note_connection_lost, &connectionLost);
 
     // The asynchronous form lets the thread wait on the data connection and
     // on a wake-up descriptor at once, so shutdown never hangs in the
@@ -177,14 +201,16 @@ void X11EventMonitor::run()
     const nfds_t nfds = m_wakeFd >= 0 ? 2 : 1;
     while (!m_stopRequested.load()) {
         XRecordProcessReplies(data);
+        if (connectionLost.load())
+            break;
         const int r = ::poll(fds, nfds, -1);
         if (r < 0 && errno != EINTR)
             break;
-        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            qWarning("x11 record connection lost!");
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))
             break;
-        }
     }
+    if (connectionLost.load() || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)))
+        qWarning("x11 record connection lost!");
 
     // Disabling goes over the control connection: the data connection is
     // the one carrying the enabled context.

@@ -3,6 +3,7 @@
 #include "fcitx/x11eventmonitor.h"
 #include "testenv.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <X11/Xlib.h>
@@ -179,6 +180,36 @@ private slots:
 
         X11EventMonitor neverStarted; // stop before start is harmless
         neverStarted.stop();
+    }
+
+    // The session's end takes the X server away under a running monitor:
+    // the thread must end, and the process must live on to leave in order
+    // (Xlib's default answer is exit() from the monitor's thread).
+    void server_gone_ends_the_thread_not_the_process()
+    {
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("+extension"), QStringLiteral("RECORD")});
+        QVERIFY2(server.waitForStarted(5000), "Xvfb is needed");
+        QByteArray number;
+        QTRY_VERIFY_WITH_TIMEOUT((number += server.readAllStandardOutput()).endsWith('\n'), 10000);
+
+        const QByteArray saved = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ":" + number.trimmed());
+        X11EventMonitor monitor;
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.is_recording(), 5000);
+        qputenv("DISPLAY", saved);
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("X connection to .* broken")));
+        QTest::ignoreMessage(QtWarningMsg, "x11 record connection lost!");
+        server.kill();
+        QVERIFY(server.waitForFinished(5000));
+        QVERIFY(monitor.wait(5000));
+        QVERIFY(!monitor.is_recording());
     }
 
     void without_display_the_thread_ends()
