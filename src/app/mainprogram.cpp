@@ -325,12 +325,16 @@ bool MainProgram::create_host_dbus_service()
 {
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                         QLatin1String(kHostConnectionName));
-    if (!bus.isConnected() || !bus.registerService(QLatin1String(kHostServiceName))) {
+    // The object goes on the connection before the name is taken: the engine
+    // may call the moment the name appears, and a call that came before the
+    // object was there would be answered "no such object" and lost.
+    if (!bus.isConnected() || !bus.registerObject(QLatin1String(kHostObjectPath), this,
+                                                  QDBusConnection::ExportAllSlots)) {
         qWarning("create host service failed!");
         return false;
     }
-    if (!bus.registerObject(QLatin1String(kHostObjectPath), this,
-                            QDBusConnection::ExportAllSlots)) {
+    if (!bus.registerService(QLatin1String(kHostServiceName))) {
+        bus.unregisterObject(QLatin1String(kHostObjectPath));
         qWarning("create host service failed!");
         return false;
     }

@@ -107,6 +107,7 @@ private slots:
     void ignored_flags_only_log_data();
     void ignored_flags_only_log();
     void switch_on_fails_while_name_taken();
+    void host_name_taken_leaves_no_object();
     void switch_off_during_creation_wins();
     void lexicon_cycle_data();
     void lexicon_cycle();
@@ -198,6 +199,27 @@ void TestHostService::tool_windows_are_polished_when_first_shown()
     QVERIFY(settings->testAttribute(Qt::WA_WState_Polished));
     QVERIFY(!settings->styleSheet().isEmpty());
     settings->hide();
+}
+
+// A panel that cannot have the host name (another program holds it) runs on
+// unreachable: its object goes on the connection before the name is asked
+// for, so that a call made the moment the name appears finds it, and must
+// not stay there answering on the connection's own address when the name
+// is refused.
+void TestHostService::host_name_taken_leaves_no_object()
+{
+    delete m_main;
+    m_main = nullptr;
+    QVERIFY(m_engine->connection().registerService(QLatin1String(kHostServiceName)));
+
+    QTest::ignoreMessage(QtWarningMsg, "create host service failed!");
+    m_main = new MainProgram(nullptr);
+    const QDBusConnection host{QLatin1String(kHostConnectionName)};
+    QVERIFY(host.isConnected());
+    QCOMPARE(host.objectRegisteredAt(QLatin1String(kHostObjectPath)), nullptr);
+    QCOMPARE(m_engine->name_owner(QLatin1String(kHostServiceName)),
+             m_engine->connection().baseService());
+    QVERIFY(m_engine->connection().unregisterService(QLatin1String(kHostServiceName)));
 }
 
 void TestHostService::methods_are_exported_with_their_signatures()
