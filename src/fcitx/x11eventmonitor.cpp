@@ -199,17 +199,18 @@ void X11EventMonitor::run()
 
     pollfd fds[2] = {{ConnectionNumber(data), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     const nfds_t nfds = m_wakeFd >= 0 ? 2 : 1;
-    while (!m_stopRequested.load()) {
+    bool lost = false;
+    while (!m_stopRequested.load() && !lost) {
         XRecordProcessReplies(data);
-        if (connectionLost.load())
+        lost = connectionLost.load();
+        if (lost)
             break;
         const int r = ::poll(fds, nfds, -1);
         if (r < 0 && errno != EINTR)
             break;
-        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))
-            break;
+        lost = fds[0].revents & (POLLERR | POLLHUP | POLLNVAL);
     }
-    if (connectionLost.load() || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)))
+    if (lost)
         qWarning("x11 record connection lost!");
 
     // Disabling goes over the control connection: the data connection is
