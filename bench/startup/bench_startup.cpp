@@ -4,6 +4,8 @@
 // panel is, to show what the detach alone costs. Run it on a private bus and
 // display:
 //   tests/support/isolate.sh build/bin/bench_startup 20
+#include "app/process.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -50,7 +52,7 @@ bool wait_for_instance_lock_free(int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     do {
-        const int fd = ::open("/tmp/fcitx-tarnel.pid", O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(kInstanceLockPath, O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return true;
         struct flock probe;
