@@ -104,8 +104,7 @@ void BackupDialog::slot_progress_updated(int opFlg, int percentage)
         if (opFlg != 0) {
             ui->labelPrompt->setText(QStringLiteral("词库与设置恢复完成！"));
             ui->labelDir->clear();
-            Settings::save_ime_table_changed_flg_to_file(1);
-            emit signal_restore_lexicon_and_settings_ok();
+            take_restored_files();
         } else {
             ui->labelPrompt->setText(QStringLiteral("词库与设置备份完成！"));
             ui->labelDir->setText(m_archivePath);
@@ -121,6 +120,18 @@ void BackupDialog::slot_progress_updated(int opFlg, int percentage)
     } else {
         ui->progressBar->setValue(percentage);
     }
+}
+
+void BackupDialog::take_restored_files()
+{
+    // The store still holds what the replaced config.ini said: left so, the
+    // windows would keep the old looks and the next full save would write
+    // the old values back over the restored file.
+    Settings::reload_all_setting_data_from_file();
+    // Written after the reload: should the restored file be unusable, the
+    // reload puts a fresh one in its place, and the flag must land there.
+    Settings::save_ime_table_changed_flg_to_file(1);
+    emit signal_restore_lexicon_and_settings_ok();
 }
 
 void BackupDialog::backup_thread_quit()
