@@ -1,6 +1,7 @@
 // The dictionary window and the backup dialog as the running panel reaches
 // them: the engine's host method, the toolbar's look-up button, the context
 // menu's two entries, and what a restore does to the running panel.
+#include "../toolbar/modalhelper.h"
 #include "app/mainprogram.h"
 #include "backup/backupdialog.h"
 #include "backupfixture.h"
@@ -17,6 +18,7 @@
 #include "toolbar/systraymenu.h"
 #include "toolbar/toolbarwin.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QSettings>
@@ -191,6 +193,33 @@ private slots:
         settingWin->form().btnOk->click();
         QCOMPARE(config_value("Ui/curSkinId").toString(), QStringLiteral("blue"));
         QCOMPARE(config_value("CandidateWinUi/candiWordCount").toInt(), 7);
+    }
+
+    void restore_all_reaches_the_engine_like_a_lexicon_switch()
+    {
+        // Another lexicon and skin in use; restoring the defaults goes back
+        // to "default" for both.
+        QDir().mkpath(testenv::data_dir() + "/data/mb/mine");
+        Settings::save_cur_used_lexicon_to_file(QStringLiteral("mine"));
+        Settings::set_cur_skin_id(QStringLiteral("blue"));
+        Settings::set_candidate_word_count(7);
+        Settings::save_all_setting_data_to_file();
+        Settings::save_ime_table_changed_flg_to_file(0);
+        InputWin *input = m_main->input_win();
+        QCOMPARE(input->cur_skin_id(), QStringLiteral("blue"));
+
+        auto *menu = top_level<ContextMenu>();
+        QVERIFY(menu);
+        QSignalSpy reload(m_main->kim_agent(), &KimAgent::ReloadConfig);
+        answer_next_message_box(QStringLiteral("是(&Y)"));
+        menu->findChild<QAction *>(QStringLiteral("action15"))->trigger();
+
+        QCOMPARE(input->cur_skin_id(), QStringLiteral("default"));
+        QCOMPARE(shown_for_two_candidates(input), 5);
+        QCOMPARE(config_value("Misc/curUsedLexicon").toString(), QStringLiteral("default"));
+        QCOMPARE(reload.count(), 1);
+        // The engine must read the code tables of the other lexicon.
+        QCOMPARE(config_value("Misc/imeTableChanged").toInt(), 1);
     }
 };
 
