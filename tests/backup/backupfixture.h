@@ -20,7 +20,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 namespace backupfixture {
 
@@ -99,6 +101,34 @@ inline QStringList dirs(const QString &root)
     out.sort();
     return out;
 }
+
+// While it lives, no file of this process can grow past `bytes`, as on a
+// full disk: SIGXFSZ is ignored, so a write past the limit fails (EFBIG).
+class DiskFull
+{
+public:
+    explicit DiskFull(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~DiskFull()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    DiskFull(const DiskFull &) = delete;
+    DiskFull &operator=(const DiskFull &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
 
 // Calls handler with the active modal widget every few milliseconds until it
 // returns true; after 20 s it rejects whatever is modal so no test blocks.
