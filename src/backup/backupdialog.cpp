@@ -99,27 +99,36 @@ void BackupDialog::start(int opFlg, const QString &path, const QString &busyText
 
 void BackupDialog::slot_progress_updated(int opFlg, int percentage)
 {
-    if (percentage >= 100) {
-        backup_thread_quit();
-        if (opFlg != 0) {
-            ui->labelPrompt->setText(QStringLiteral("词库与设置恢复完成！"));
-            ui->labelDir->clear();
-            take_restored_files();
-        } else {
-            ui->labelPrompt->setText(QStringLiteral("词库与设置备份完成！"));
-            ui->labelDir->setText(m_archivePath);
-        }
-        ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
-    } else if (percentage < 0) {
-        backup_thread_quit();
-        ui->labelPrompt->setText(
-            QStringLiteral("词库与设置%1失败！")
-                .arg(opFlg == 0 ? QStringLiteral("备份") : QStringLiteral("恢复")));
-        ui->labelDir->clear();
-        ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
-    } else {
+    if (percentage >= 0 && percentage < 100) {
         ui->progressBar->setValue(percentage);
+        return;
     }
+    backup_thread_quit();
+    const bool done = percentage >= 100;
+    const QString op = opFlg == 0 ? QStringLiteral("备份") : QStringLiteral("恢复");
+    ui->labelPrompt->setText(
+        (done ? QStringLiteral("词库与设置%1完成！") : QStringLiteral("词库与设置%1失败！"))
+            .arg(op));
+    if (opFlg == 0) {
+        ui->labelDir->setText(done ? m_archivePath : QString());
+    } else {
+        ui->labelDir->setText(done ? QString() : restore_failure_text());
+        // Even a restore that failed at its very end may have replaced files.
+        if (m_backupWorker->replaced_count() > 0)
+            take_restored_files();
+    }
+    ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
+}
+
+QString BackupDialog::restore_failure_text() const
+{
+    const QString file = m_backupWorker->failed_file();
+    if (file.isEmpty())
+        return QString();
+    return QStringLiteral("出错的文件：%1\n原因：%2\n%3")
+        .arg(file, m_backupWorker->failure_reason(),
+             m_backupWorker->replaced_count() == 0 ? QStringLiteral("所有文件均保持原样。")
+                                                   : QStringLiteral("部分文件已恢复，详见日志。"));
 }
 
 void BackupDialog::take_restored_files()

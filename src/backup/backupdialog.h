@@ -54,6 +54,9 @@ private:
     void start(int opFlg, const QString &path, const QString &busyText);
     // Makes the running panel and the engine use the restored files.
     void take_restored_files();
+    // Which file a failed restore could not write and why; empty when the
+    // archive itself was refused.
+    QString restore_failure_text() const;
 
     Ui_BackupDialog *ui;
     WindowDragger m_dragger;

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace backupfixture;
 
@@ -129,6 +131,35 @@ private slots:
         QVERIFY(out.threadStoppedAtResult);
         QCOMPARE(ok.count(), 0);
         QCOMPARE(testenv::read_file(testenv::data_dir() + "/config/config.ini"), configBefore);
+    }
+
+    void restore_that_cannot_write_a_file_names_it()
+    {
+        const Home old = sample_home(QStringLiteral("default"));
+        Settings::save_cur_used_lexicon_to_file(old.lexicon);
+        write_home(old);
+        const auto before = snapshot(testenv::data_dir());
+        // The settings piece is too large for the "disk"; the others fit.
+        QList<QByteArray> pieces = old.contents();
+        pieces[4] = QByteArray(12 * 1024, '#');
+        const QString path = testenv::scratch_dir() + "/full.bak";
+        QVERIFY(testenv::write_file(path, build_archive("default", pieces)));
+
+        BackupDialog dlg;
+        QSignalSpy ok(&dlg, &BackupDialog::signal_restore_lexicon_and_settings_ok);
+        Outcome out;
+        {
+            DiskFull full(10 * 1024);
+            QVERIFY(full.ok());
+            out = operate(dlg, 1, path);
+        }
+        QCOMPARE(out.prompt, QStringLiteral("词库与设置恢复失败！"));
+        QCOMPARE(out.dir,
+                 QStringLiteral("出错的文件：%1\n原因：%2\n所有文件均保持原样。")
+                     .arg(Settings::config_file_path(), QString::fromLocal8Bit(strerror(EFBIG))));
+        QVERIFY(out.threadStoppedAtResult);
+        QCOMPARE(ok.count(), 0);
+        QCOMPARE(snapshot(testenv::data_dir()), before);
     }
 
     void title_bar_follows_activation_and_hover()
