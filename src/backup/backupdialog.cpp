@@ -137,9 +137,13 @@ void BackupDialog::take_restored_files()
     // windows would keep the old looks and the next full save would write
     // the old values back over the restored file.
     Settings::reload_all_setting_data_from_file();
+    // The engine reads the code tables, the user words and the quick table
+    // again only when their change flags say so, and all were replaced.
     // Written after the reload: should the restored file be unusable, the
-    // reload puts a fresh one in its place, and the flag must land there.
+    // reload puts a fresh one in its place, and the flags must land there.
     Settings::save_ime_table_changed_flg_to_file(1);
+    Settings::save_userWord_change_flg_to_file(1);
+    Settings::save_quickTable_change_flg_to_file(1);
     emit signal_restore_lexicon_and_settings_ok();
 }
 

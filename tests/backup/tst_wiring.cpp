@@ -148,6 +148,8 @@ private slots:
         Settings::set_candidate_word_count(5);
         Settings::save_all_setting_data_to_file();
         Settings::save_ime_table_changed_flg_to_file(0);
+        Settings::save_userWord_change_flg_to_file(0);
+        Settings::save_quickTable_change_flg_to_file(0);
         InputWin *input = m_main->input_win();
         QCOMPARE(input->cur_skin_id(), QStringLiteral("default"));
         auto *settingWin = top_level<SettingWin>();
@@ -172,9 +174,11 @@ private slots:
         // The candidate window draws with the restored settings at once...
         QCOMPARE(input->cur_skin_id(), QStringLiteral("blue"));
         QCOMPARE(shown_for_two_candidates(input), 7);
-        // ...the engine is asked once to reload, its tables included...
+        // ...the engine is asked once to reload, its tables and the user
+        // files included...
         QCOMPARE(reload.count(), 1);
-        QCOMPARE(config_value("Misc/imeTableChanged").toInt(), 1);
+        for (const char *flag : {"imeTableChanged", "userWordFlg", "quickTableFlg"})
+            QVERIFY2(config_value(QStringLiteral("Misc/") + flag).toInt() == 1, flag);
         // ...and the open settings window shows them.
         QCOMPARE(settingWin->form().spbCandiItemNum->value(), 7);
 
