@@ -316,6 +316,9 @@ void MainProgram::connect_signals()
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_sysTrayMenu, &SysTrayMenu::slot_load_setting_data);
     // 94
     connect(m_lexiconToolWin, &LexiconToolWin::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    // 95: an open settings window shows the restored settings, and its next
+    //     OK saves those instead of the ones it was opened with.
+    connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_settingWin, &SettingWin::slot_init_all_setting_page);
     // clang-format on
 }
 

@@ -99,28 +99,52 @@ void BackupDialog::start(int opFlg, const QString &path, const QString &busyText
 
 void BackupDialog::slot_progress_updated(int opFlg, int percentage)
 {
-    if (percentage >= 100) {
-        backup_thread_quit();
-        if (opFlg != 0) {
-            ui->labelPrompt->setText(QStringLiteral("词库与设置恢复完成！"));
-            ui->labelDir->clear();
-            Settings::save_ime_table_changed_flg_to_file(1);
-            emit signal_restore_lexicon_and_settings_ok();
-        } else {
-            ui->labelPrompt->setText(QStringLiteral("词库与设置备份完成！"));
-            ui->labelDir->setText(m_archivePath);
-        }
-        ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
-    } else if (percentage < 0) {
-        backup_thread_quit();
-        ui->labelPrompt->setText(
-            QStringLiteral("词库与设置%1失败！")
-                .arg(opFlg == 0 ? QStringLiteral("备份") : QStringLiteral("恢复")));
-        ui->labelDir->clear();
-        ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
-    } else {
+    if (percentage >= 0 && percentage < 100) {
         ui->progressBar->setValue(percentage);
+        return;
     }
+    backup_thread_quit();
+    const bool done = percentage >= 100;
+    const QString op = opFlg == 0 ? QStringLiteral("备份") : QStringLiteral("恢复");
+    ui->labelPrompt->setText(
+        (done ? QStringLiteral("词库与设置%1完成！") : QStringLiteral("词库与设置%1失败！"))
+            .arg(op));
+    if (opFlg == 0) {
+        ui->labelDir->setText(done ? m_archivePath : QString());
+    } else {
+        ui->labelDir->setText(done ? QString() : restore_failure_text());
+        // Even a restore that failed at its very end may have replaced files.
+        if (m_backupWorker->replaced_count() > 0)
+            take_restored_files();
+    }
+    ui->stackedWidget->setCurrentWidget(ui->pagePrompt);
+}
+
+QString BackupDialog::restore_failure_text() const
+{
+    const QString file = m_backupWorker->failed_file();
+    if (file.isEmpty())
+        return QString();
+    return QStringLiteral("出错的文件：%1\n原因：%2\n%3")
+        .arg(file, m_backupWorker->failure_reason(),
+             m_backupWorker->replaced_count() == 0 ? QStringLiteral("所有文件均保持原样。")
+                                                   : QStringLiteral("部分文件已恢复，详见日志。"));
+}
+
+void BackupDialog::take_restored_files()
+{
+    // The store still holds what the replaced config.ini said: left so, the
+    // windows would keep the old looks and the next full save would write
+    // the old values back over the restored file.
+    Settings::reload_all_setting_data_from_file();
+    // The engine reads the code tables, the user words and the quick table
+    // again only when their change flags say so, and all were replaced.
+    // Written after the reload: should the restored file be unusable, the
+    // reload puts a fresh one in its place, and the flags must land there.
+    Settings::save_ime_table_changed_flg_to_file(1);
+    Settings::save_userWord_change_flg_to_file(1);
+    Settings::save_quickTable_change_flg_to_file(1);
+    emit signal_restore_lexicon_and_settings_ok();
 }
 
 void BackupDialog::backup_thread_quit()

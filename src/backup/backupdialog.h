@@ -27,6 +27,8 @@ public:
     void backup_thread_quit();
 
 signals:
+    // After a restore, once the settings store has read the restored
+    // config.ini again.
     void signal_restore_lexicon_and_settings_ok();
 
 public slots:
@@ -50,6 +52,11 @@ private:
     static QString backup_dir();
     static QString default_archive_path();
     void start(int opFlg, const QString &path, const QString &busyText);
+    // Makes the running panel and the engine use the restored files.
+    void take_restored_files();
+    // Which file a failed restore could not write and why; empty when the
+    // archive itself was refused.
+    QString restore_failure_text() const;
 
     Ui_BackupDialog *ui;
     WindowDragger m_dragger;

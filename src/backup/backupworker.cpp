@@ -6,9 +6,11 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,6 +55,14 @@ qint64 copy_bytes(QIODevice &in, QIODevice &out, qint64 limit, std::vector<char>
         copied += got;
     }
     return copied;
+}
+
+// Why writing `file` failed. A write cut short (by a full disk) carries no
+// reason; writing what is left once more fails at once and gives it.
+QString write_error(QSaveFile &file)
+{
+    file.flush();
+    return file.errorString();
 }
 
 // A restored lexicon name becomes part of a path below data/mb: it must
@@ -152,6 +162,9 @@ void BackupWorker::start_backup()
 
 void BackupWorker::start_restore()
 {
+    m_failedFile.clear();
+    m_failureReason.clear();
+    m_replacedCount = 0;
     QFile archive(m_archivePath);
     if (!archive.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << quoted(m_archivePath) << "open failed!";
@@ -199,41 +212,72 @@ void BackupWorker::start_restore()
     qDebug().noquote() << "lexicon name:" << lexicon;
 
     const QString lexiconDir = tarnel_data_path(QStringLiteral("data/mb/") + lexicon);
+    const bool lexiconDirExisted = QFileInfo(lexiconDir).isDir();
     if (!QDir().mkpath(lexiconDir))
         qWarning().noquote() << quoted(lexiconDir) << "create failed!";
 
+    // A restore puts back one consistent state: the lexicon together with
+    // the settings and word files of the same moment. Each piece is written
+    // in full to a temporary file beside its destination first; only when
+    // all five are there do they replace the old files, by a rename each.
     std::vector<char> buffer(kChunk);
+    std::vector<std::unique_ptr<QSaveFile>> staged;
     qint64 offset = kHeaderSize + qint64(nameLen);
     for (int i = 0; i < kPieceCount; ++i) {
         const QString path = piece_path(i, lexicon);
         const qint64 pieceOffset = offset;
         offset += sizes[i];
-        // The new content goes to a temporary file beside the destination
-        // and replaces it by a rename, so an error half-way through leaves
-        // the old file as it was.
-        QSaveFile dest(path);
-        if (!dest.open(QIODevice::WriteOnly)) {
-            qWarning().noquote() << quoted(path) << "open failed!";
-            continue;
+        auto dest = std::make_unique<QSaveFile>(path);
+        if (!dest->open(QIODevice::WriteOnly)) {
+            record_failure(path, "open failed!", dest->errorString());
+            break;
         }
         if (!archive.seek(pieceOffset)) {
-            dest.cancelWriting();
-            qWarning().noquote() << quoted(m_archivePath) << "read failed!";
-            continue;
+            record_failure(m_archivePath, "read failed!", archive.errorString());
+            break;
         }
-        const qint64 copied = copy_bytes(archive, dest, sizes[i], buffer);
-        if (copied != sizes[i]) {
-            // A write error, or the archive shrank since it was checked.
-            dest.cancelWriting();
-            qWarning().noquote() << quoted(path) << "write failed!";
-            continue;
+        const qint64 copied = copy_bytes(archive, *dest, sizes[i], buffer);
+        // Flushed here so that a full disk shows now, not at the rename.
+        if (copied < 0 || !dest->flush()) {
+            record_failure(path, "write failed!", write_error(*dest));
+            break;
         }
-        if (!dest.commit()) {
-            qWarning().noquote() << quoted(path) << "write failed!" << dest.errorString();
-            continue;
+        if (copied != sizes[i]) { // the archive shrank since it was checked
+            record_failure(m_archivePath, "read failed!",
+                           archive.error() != QFileDevice::NoError
+                               ? archive.errorString()
+                               : QStringLiteral("unexpected end of file"));
+            break;
         }
         qDebug().noquote() << kPieceLabels[i] << copied;
+        staged.push_back(std::move(dest));
     }
     archive.close();
-    emit signal_process_updated(m_opFlg, 100);
+
+    if (int(staged.size()) < kPieceCount) {
+        staged.clear(); // discards the temporary files: nothing is replaced
+        if (!lexiconDirExisted)
+            QDir().rmdir(lexiconDir); // only if it is still empty
+        emit signal_process_updated(m_opFlg, -1);
+        return;
+    }
+    // A rename that fails now (rare once everything is written) cannot be
+    // taken back for the files renamed before it; the rest are still put
+    // in place, and the failure names the file that was not.
+    for (const auto &dest : staged) {
+        if (dest->commit())
+            ++m_replacedCount;
+        else
+            record_failure(dest->fileName(), "write failed!", dest->errorString());
+    }
+    emit signal_process_updated(m_opFlg, m_replacedCount == kPieceCount ? 100 : -1);
+}
+
+void BackupWorker::record_failure(const QString &path, const char *what, const QString &reason)
+{
+    qWarning().noquote() << quoted(path) << what << reason;
+    if (m_failedFile.isEmpty()) {
+        m_failedFile = path;
+        m_failureReason = reason;
+    }
 }

@@ -28,7 +28,20 @@ public:
     void set_op_param(int opFlg, const QString &path);
 
     void start_backup();
+    // Writes all five files beside their destinations first and replaces
+    // the old files only once every one of them is complete, so a file that
+    // cannot be written leaves all of them as they were.
     void start_restore();
+
+    // After a restore that could not write a file: that file and the
+    // system's reason; both empty after a success and when the archive
+    // itself was refused. Read them once the result has arrived and the
+    // thread has stopped.
+    QString failed_file() const { return m_failedFile; }
+    QString failure_reason() const { return m_failureReason; }
+    // How many files the last restore replaced: all five after a success,
+    // none when it failed before replacing anything.
+    int replaced_count() const { return m_replacedCount; }
 
 signals:
     // percentage: 100 finished, -1 failed.
@@ -38,6 +51,12 @@ public slots:
     void slot_start_work();
 
 private:
+    // Logs what failed and keeps the first failure for failed_file().
+    void record_failure(const QString &path, const char *what, const QString &reason);
+
     int m_opFlg = 0;
     QString m_archivePath;
+    QString m_failedFile;
+    QString m_failureReason;
+    int m_replacedCount = 0;
 };

@@ -35,6 +35,10 @@ public:
     // file when there is none), brings fcitx's files in line and refreshes
     // the working copy. Emits nothing.
     static void load_all_setting_data_from_file();
+    // Reads config.ini again after it was replaced behind the store's back
+    // (a restore): both copies take the file's values, fcitx's files follow,
+    // and the windows re-read what they show, as after a full save.
+    static void reload_all_setting_data_from_file();
     // Commits the working copy and rewrites config.ini and fcitx's files;
     // does nothing at all when no setter ran since the last commit/refresh.
     static void save_all_setting_data_to_file();

@@ -669,6 +669,12 @@ void Settings::load_all_setting_data_from_file()
     s_skinList = scan_exist_skin();
 }
 
+void Settings::reload_all_setting_data_from_file()
+{
+    load_all_setting_data_from_file();
+    emit g_settings.signal_setting_data_changed_to_local();
+}
+
 void Settings::save_all_setting_data_to_file()
 {
     if (!s_settingDataIsChanged)

@@ -244,7 +244,12 @@ void ContextMenu::on_action15_clicked()
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
+    const QString lexiconBefore = Settings::get_cur_used_lexicon();
     Settings::slot_restore_default_all_config();
+    // Back to the "default" lexicon is a lexicon switch for the engine: the
+    // flag must be in the file before the save asks it to reload.
+    if (Settings::get_cur_used_lexicon() != lexiconBefore)
+        Settings::save_ime_table_changed_flg_to_file(1);
     Settings::save_all_setting_data_to_file();
     emit signal_restore_all_settings();
 }

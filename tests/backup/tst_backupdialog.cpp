@@ -4,91 +4,21 @@
 #include "settings/settings.h"
 #include "testenv.h"
 
-#include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
+#include <cerrno>
+#include <cstring>
 
 using namespace backupfixture;
-
-namespace {
-
-// Calls handler with the active modal widget every few milliseconds until it
-// returns true; after 20 s it rejects whatever is modal so no test blocks.
-void on_modal(std::function<bool(QWidget *)> handler, QElapsedTimer started = {})
-{
-    if (!started.isValid())
-        started.start();
-    QTimer::singleShot(10, [handler, started] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && handler(w))
-            return;
-        if (started.elapsed() > 20000) {
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-            return;
-        }
-        on_modal(handler, started);
-    });
-}
-
-} // namespace
 
 class TestBackupDialog : public QObject
 {
     Q_OBJECT
-
-    struct Outcome
-    {
-        QString proposed; // the file dialog's starting file
-        QString caption;
-        QString prompt, dir;
-        bool threadStoppedAtResult = false;
-    };
-
-    // Runs one operation through the dialog: chooses `path` in the file
-    // dialog (or cancels it when empty) and closes the result page.
-    Outcome operate(BackupDialog &dlg, int op, const QString &path)
-    {
-        Outcome out;
-        on_modal([&out, path](QWidget *w) {
-            auto *fd = qobject_cast<QFileDialog *>(w);
-            if (!fd)
-                return false;
-            out.caption = fd->windowTitle();
-            out.proposed = fd->selectedFiles().value(0);
-            if (path.isEmpty()) {
-                fd->reject();
-            } else {
-                fd->selectFile(path);
-                static_cast<QDialog *>(fd)->accept(); // QFileDialog hides it
-            }
-            return true;
-        });
-        if (!path.isEmpty())
-            on_modal([&out, &dlg](QWidget *w) {
-                if (w != &dlg ||
-                    dlg.form()->stackedWidget->currentWidget() != dlg.form()->pagePrompt)
-                    return false;
-                out.prompt = dlg.form()->labelPrompt->text();
-                out.dir = dlg.form()->labelDir->text();
-                out.threadStoppedAtResult = !dlg.worker_thread()->isRunning();
-                dlg.form()->btnOk->click();
-                return true;
-            });
-        if (op == 0)
-            dlg.slot_backup_lexicon_and_settings();
-        else
-            dlg.slot_restore_lexicon_and_settings();
-        return out;
-    }
 
 private slots:
     void initTestCase()
@@ -201,6 +131,35 @@ private slots:
         QVERIFY(out.threadStoppedAtResult);
         QCOMPARE(ok.count(), 0);
         QCOMPARE(testenv::read_file(testenv::data_dir() + "/config/config.ini"), configBefore);
+    }
+
+    void restore_that_cannot_write_a_file_names_it()
+    {
+        const Home old = sample_home(QStringLiteral("default"));
+        Settings::save_cur_used_lexicon_to_file(old.lexicon);
+        write_home(old);
+        const auto before = snapshot(testenv::data_dir());
+        // The settings piece is too large for the "disk"; the others fit.
+        QList<QByteArray> pieces = old.contents();
+        pieces[4] = QByteArray(12 * 1024, '#');
+        const QString path = testenv::scratch_dir() + "/full.bak";
+        QVERIFY(testenv::write_file(path, build_archive("default", pieces)));
+
+        BackupDialog dlg;
+        QSignalSpy ok(&dlg, &BackupDialog::signal_restore_lexicon_and_settings_ok);
+        Outcome out;
+        {
+            DiskFull full(10 * 1024);
+            QVERIFY(full.ok());
+            out = operate(dlg, 1, path);
+        }
+        QCOMPARE(out.prompt, QStringLiteral("词库与设置恢复失败！"));
+        QCOMPARE(out.dir,
+                 QStringLiteral("出错的文件：%1\n原因：%2\n所有文件均保持原样。")
+                     .arg(Settings::config_file_path(), QString::fromLocal8Bit(strerror(EFBIG))));
+        QVERIFY(out.threadStoppedAtResult);
+        QCOMPARE(ok.count(), 0);
+        QCOMPARE(snapshot(testenv::data_dir()), before);
     }
 
     void title_bar_follows_activation_and_hover()

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
+#include <cstring>
 
 using namespace backupfixture;
 
@@ -173,48 +173,61 @@ private slots:
         QVERIFY(set_lexicon(h.lexicon));
         write_home(h);
         QVERIFY(testenv::write_file(m_archive, "an older archive"));
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 8 * 1024; // below the archive's size
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int result = run(0, m_archive);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        int result = 0;
+        {
+            DiskFull full(8 * 1024); // below the archive's size
+            QVERIFY(full.ok());
+            result = run(0, m_archive);
+        }
         QCOMPARE(result, -1);
         QCOMPARE(testenv::read_file(m_archive), QByteArray("an older archive"));
         QCOMPARE(QDir(testenv::scratch_dir()).entryList(QDir::Files), QStringList{"t.bak"});
     }
 
-    void failed_write_keeps_the_old_file()
+    void failed_write_replaces_nothing_data()
     {
-        // Writes past a file-size limit fail half-way, as on a full disk.
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("limit");
+        // Far above the limit: a write of the copy fails.
+        QTest::newRow("pinyin table, write fails") << 1 << 64 * 1024 << 16 * 1024;
+        // Still in the file's write buffer when the copy ends: only writing
+        // the buffer out fails.
+        QTest::newRow("settings, last piece, flush fails") << 4 << 12 * 1024 << 8 * 1024;
+    }
+    void failed_write_replaces_nothing()
+    {
+        // A write past a file-size limit fails half-way, as on a full disk.
+        QFETCH(int, piece);
+        QFETCH(int, size);
+        QFETCH(int, limit);
         const Home old = sample_home(QStringLiteral("lex"));
         write_home(old);
         QList<QByteArray> pieces = old.contents();
-        pieces[1] = QByteArray(64 * 1024, 'A'); // fails: above the limit
-        pieces[4] = QByteArray(48 * 1024, 'C'); // fails: above the limit
-        pieces[2] = QByteArray("new words\n");  // small: replaced
+        for (QByteArray &p : pieces)
+            p = p.left(limit / 2) + "new"; // each of them could be written
+        pieces[piece] = QByteArray(size, 'A');
         QVERIFY(testenv::write_file(m_archive, build_archive("lex", pieces)));
 
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 16 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int result = run(1, m_archive);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-
-        QCOMPARE(result, 100);
-        const auto files = snapshot(testenv::data_dir());
-        QCOMPARE(files.value(old.relPaths().at(1)), old.attach);
-        QCOMPARE(files.value(old.relPaths().at(4)), old.config);
-        QCOMPARE(files.value(old.relPaths().at(2)), pieces[2]);
-        QCOMPARE(files.value(old.relPaths().at(0)), pieces[0]);
-        QCOMPARE(files.size(), 5); // no temporary file left behind
+        BackupWorker w;
+        QSignalSpy spy(&w, &BackupWorker::signal_process_updated);
+        w.set_op_param(1, m_archive);
+        {
+            DiskFull full{rlim_t(limit)};
+            QVERIFY(full.ok());
+            w.slot_start_work();
+        }
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(1).toInt(), -1);
+        QCOMPARE(w.failed_file(), testenv::data_dir() + "/" + old.relPaths().at(piece));
+        QCOMPARE(w.failure_reason(), QString::fromLocal8Bit(strerror(EFBIG)));
+        QCOMPARE(w.replaced_count(), 0);
+        // Every file is as it was, the ones that could be written too, and
+        // no temporary file is left behind.
+        QMap<QString, QByteArray> expected;
+        for (int i = 0; i < 5; ++i)
+            expected.insert(old.relPaths().at(i), old.contents().at(i));
+        QCOMPARE(snapshot(testenv::data_dir()), expected);
     }
 
     void restore_empty_name_into_mb_dir()
@@ -235,15 +248,35 @@ private slots:
         QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/mb/lex/corelex.mb"), h.corelex);
     }
 
-    void restore_skips_unopenable_destination()
+    void unopenable_destination_fails_and_replaces_nothing()
     {
-        // config/ missing: the settings piece cannot be written, the rest is.
+        // config/ missing: the settings piece cannot be written, so neither
+        // is any other, and the new lexicon directory goes again.
+        const Home old = sample_home(QStringLiteral("lex"));
+        write_home(old);
         QDir(testenv::data_dir() + "/config").removeRecursively();
-        const Home h = sample_home();
-        QVERIFY(testenv::write_file(m_archive, build_archive("x", h.contents())));
-        QCOMPARE(run(1, m_archive), 100);
-        QVERIFY(!QFile::exists(testenv::data_dir() + "/config/config.ini"));
-        QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/quick_table.txt"), h.quickTable);
+        const auto before = snapshot(testenv::data_dir());
+        const Home h = sample_home(QStringLiteral("new"));
+        QVERIFY(testenv::write_file(m_archive, build_archive("new", h.contents())));
+
+        BackupWorker w;
+        QSignalSpy spy(&w, &BackupWorker::signal_process_updated);
+        w.set_op_param(1, m_archive);
+        w.slot_start_work();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(1).toInt(), -1);
+        QCOMPARE(w.failed_file(), testenv::data_dir() + "/config/config.ini");
+        QVERIFY(!w.failure_reason().isEmpty());
+        QCOMPARE(w.replaced_count(), 0);
+        QCOMPARE(snapshot(testenv::data_dir()), before);
+        QVERIFY(!QFileInfo::exists(testenv::data_dir() + "/data/mb/new"));
+
+        // A success clears what the failure reported.
+        QVERIFY(QDir().mkpath(testenv::data_dir() + "/config"));
+        w.slot_start_work();
+        QCOMPARE(spy.at(1).at(1).toInt(), 100);
+        QCOMPARE(w.failed_file(), QString());
+        QCOMPARE(w.replaced_count(), 5);
     }
 
     void invalid_archive_writes_nothing_data()
