@@ -239,57 +239,78 @@ QString TextEditWin::editor_text() const
     return text;
 }
 
+bool TextEditWin::save_failed(const QString &file, const QString &reason)
+{
+    m_failedFile = file;
+    m_failureReason = reason;
+    return false;
+}
+
+// The edits are still in the window and still marked as unsaved: the user
+// can free some space, or correct the line, and save again.
+void TextEditWin::report_save_failure()
+{
+    show_notice(
+        this, QMessageBox::Warning,
+        QStringLiteral("保存失败！\n文件：%1\n原因：%2").arg(m_failedFile, m_failureReason));
+}
+
 bool TextEditWin::save_text_to_file()
 {
     if (m_filePath.isEmpty())
-        return false;
+        return save_failed(QStringLiteral("-"), QStringLiteral("没有可写入的文件"));
     const QString text = editor_text();
+    QString error;
     switch (m_mode) {
     case EDIT_USER_WORD:
-        if (!write_text_lines_atomically(m_filePath,
-                                         normalized_user_word_lines(text.split(QLatin1Char('\n')))))
-            return false;
+        if (!write_text_lines_atomically(
+                m_filePath, normalized_user_word_lines(text.split(QLatin1Char('\n'))), &error))
+            return save_failed(m_filePath, error);
         emit signal_userWord_file_saved();
         return true;
     case EDIT_QUICK_TABLE:
-        if (!write_file_atomically(m_filePath, text.toUtf8()))
-            return false;
+        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
+            return save_failed(m_filePath, error);
         Settings::save_quickTable_change_flg_to_file(1);
         emit signal_quickTable_file_saved();
         return true;
     case EDIT_SETTING:
-        if (!write_file_atomically(m_filePath, text.toUtf8()))
-            return false;
+        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
+            return save_failed(m_filePath, error);
         Settings::load_all_setting_data_from_file();
         emit signal_setting_file_changed();
         return true;
     case EDIT_WUBI_TABLE:
     case EDIT_PINYIN_TABLE: {
-        if (!write_file_atomically(m_filePath, text.toUtf8()))
-            return false;
+        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
+            return save_failed(m_filePath, error);
         // txt2mb replaces the table in use only with a complete new table;
         // text it refuses leaves the table as it was.
+        const QString table = table_in_use_for(m_mode);
         int count = 0;
-        if (!txt2mb(m_filePath.toUtf8().constData(), table_in_use_for(m_mode).toUtf8().constData(),
-                    &count)) {
-            qWarning().noquote() << "convert txt to mb failed!" << tarnel_conversion_last_error();
-            return false;
+        if (!txt2mb(m_filePath.toUtf8().constData(), table.toUtf8().constData(), &count)) {
+            const QString why = QString::fromUtf8(tarnel_conversion_last_error());
+            qWarning().noquote() << "convert txt to mb failed!" << why;
+            return save_failed(table,
+                               QStringLiteral("码表文本格式错误，或码表无法写入（%1）").arg(why));
         }
         Settings::save_ime_table_changed_flg_to_file(1);
         emit signal_imTable_file_changed();
         return true;
     }
     }
-    return false;
+    return save_failed(m_filePath, QStringLiteral("没有可写入的文件"));
 }
 
 void TextEditWin::slot_save_text()
 {
+    if (!save_text_to_file()) {
+        report_save_failure();
+        return;
+    }
     m_editCount = 1;
-    const bool ok = save_text_to_file();
     setWindowModified(false);
-    show_notice(this, QMessageBox::Information,
-                ok ? QStringLiteral("保存成功！") : QStringLiteral("保存失败！"));
+    show_notice(this, QMessageBox::Information, QStringLiteral("保存成功！"));
 }
 
 bool TextEditWin::close_text_win()
@@ -304,9 +325,12 @@ bool TextEditWin::close_text_win()
                         QMessageBox::Yes);
     switch (answer) {
     case QMessageBox::Yes:
-        if (!save_text_to_file())
-            qWarning().noquote() << m_filePath << "save failed!";
-        return true;
+        if (save_text_to_file())
+            return true;
+        // Closing now would throw the edits away.
+        qWarning().noquote() << m_filePath << "save failed!";
+        report_save_failure();
+        return false;
     case QMessageBox::No:
         return true;
     default:

@@ -58,29 +58,33 @@ QStringList normalized_user_word_lines(QStringList lines)
     return lines;
 }
 
-bool write_file_atomically(const QString &path, const QByteArray &content)
+bool write_file_atomically(const QString &path, const QByteArray &content, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << path << " open failed!";
+        qWarning().noquote() << path << " open failed!" << file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     if (file.write(content) != content.size() || !file.commit()) {
-        qWarning().noquote() << path << " write failed!";
+        qWarning().noquote() << path << " write failed!" << file.errorString();
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
         return false;
     }
     return true;
 }
 
-bool write_text_lines_atomically(const QString &path, const QStringList &lines)
+bool write_text_lines_atomically(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray content;
     for (const QString &line : lines)
         if (!line.isEmpty())
             content += line.toUtf8() + '\n';
-    return write_file_atomically(path, content);
+    return write_file_atomically(path, content, error);
 }
 
 bool read_text_lines(const QString &path, QStringList *lines, bool createIfMissing)

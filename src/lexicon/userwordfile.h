@@ -26,10 +26,13 @@ void sort_user_word_lines(QStringList &lines);
 QStringList normalized_user_word_lines(QStringList lines);
 
 // Writes every non-empty line followed by a line feed, replacing the file
-// atomically. Logs and returns false on failure.
-bool write_text_lines_atomically(const QString &path, const QStringList &lines);
+// atomically. Logs and returns false on failure; *error (if given) then
+// receives the system's reason.
+bool write_text_lines_atomically(const QString &path, const QStringList &lines,
+                                 QString *error = nullptr);
 // Replaces the file with exactly these bytes, atomically.
-bool write_file_atomically(const QString &path, const QByteArray &content);
+bool write_file_atomically(const QString &path, const QByteArray &content,
+                           QString *error = nullptr);
 
 // Reads the whole file into lines; false (and a log entry "<path> open
 // failed!") when it cannot be opened. A missing file reads as no lines when

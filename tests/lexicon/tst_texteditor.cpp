@@ -313,15 +313,21 @@ private slots:
         QCOMPARE(st.st_uid, ::getuid());
         QCOMPARE(editor(win)->toPlainText().toUtf8(), original);
 
-        // A malformed line: the save fails and nothing changes.
+        // A malformed line: the save fails, says why, and nothing changes;
+        // the edit stays in the window, still unsaved.
         editor(win)->moveCursor(QTextCursor::Start);
         QTest::keyClicks(editor(win), "BAD ");
         {
             ModalClicker clicker({"确认(&OK)"});
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("convert txt to mb failed!"));
             action(&win, "保存(&S)")->trigger();
-            QCOMPARE(clicker.texts, QStringList{"保存失败！"});
+            QCOMPARE(clicker.texts.size(), 1);
+            QVERIFY2(clicker.texts.first().startsWith("保存失败！\n文件：" + inUse +
+                                                      "\n原因：码表文本格式错误"),
+                     qPrintable(clicker.texts.first()));
         }
+        QVERIFY(editor(win)->toPlainText().startsWith("BAD "));
+        QVERIFY(win.isWindowModified());
         QCOMPARE(table_as_text(inUse), original);
         QCOMPARE(flag_value("imeTableChanged"), QStringLiteral("0"));
         QCOMPARE(changed.count(), 0);
