@@ -157,20 +157,22 @@ void TextEditWin::setup_form()
 
 void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
 {
-    m_mode = mode;
+    // The window may still show another file: until the new one is ready,
+    // a save must go where that text came from.
+    QString path;
     switch (mode) {
     case EDIT_USER_WORD:
-        m_filePath = user_word_file_path();
+        path = user_word_file_path();
         break;
     case EDIT_QUICK_TABLE:
-        m_filePath = quick_table_file_path();
+        path = quick_table_file_path();
         break;
     case EDIT_SETTING:
-        m_filePath = Settings::config_file_path();
+        path = Settings::config_file_path();
         break;
     case EDIT_WUBI_TABLE:
     case EDIT_PINYIN_TABLE: {
-        m_filePath = table_text_path(mode);
+        path = table_text_path(mode);
         auto *box = new QMessageBox;
         box->setWindowFlag(Qt::FramelessWindowHint);
         box->setIcon(QMessageBox::NoIcon);
@@ -178,9 +180,9 @@ void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
         box->setText(QStringLiteral("正在打开......"));
         show_and_draw(box);
         int count = 0;
-        const bool ok = !m_filePath.isEmpty() &&
-                        mb2txt(m_filePath.toUtf8().constData(),
-                               table_in_use_for(mode).toUtf8().constData(), &count) != 0;
+        const bool ok =
+            !path.isEmpty() && mb2txt(path.toUtf8().constData(),
+                                      table_in_use_for(mode).toUtf8().constData(), &count) != 0;
         delete box;
         if (!ok) {
             qWarning().noquote() << "convert mb to txt failed!" << tarnel_conversion_last_error();
@@ -191,6 +193,8 @@ void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
     default:
         return;
     }
+    m_mode = mode;
+    m_filePath = path;
     load_file_into_editor();
 }
 

@@ -364,6 +364,41 @@ private slots:
         QVERIFY(testenv::write_file(inUse, good));
     }
 
+    // A table that cannot be opened leaves the window with the file it
+    // shows: saving that text still goes to that file, never into the
+    // table that failed to open.
+    void failed_open_keeps_the_shown_file()
+    {
+        const QString wubi = lexicon_dir() + "/corelex.mb";
+        const QString pinyin = lexicon_dir() + "/attach.mb";
+        const QByteArray wubiText = table_as_text(wubi);
+        const QByteArray good = testenv::read_file(pinyin);
+        QVERIFY(testenv::write_file(pinyin, good.left(40)));
+        TextEditWin win;
+        win.slot_open_textEdit_win(EDIT_WUBI_TABLE);
+        const QString shown = win.file_path();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("convert mb to txt failed!"));
+        win.slot_open_textEdit_win(EDIT_PINYIN_TABLE);
+        QVERIFY(win.isVisible());
+        QCOMPARE(win.mode(), EDIT_WUBI_TABLE);
+        QCOMPARE(win.file_path(), shown);
+        editor(win)->setPlainText(QString::fromUtf8(wubiText) + "zzz 测\n");
+        {
+            ModalClicker clicker({"确认(&OK)"});
+            action(&win, "保存(&S)")->trigger();
+            QCOMPARE(clicker.texts, QStringList{"保存成功！"});
+        }
+        QCOMPARE(testenv::read_file(pinyin), good.left(40));
+        QCOMPARE(table_as_text(wubi), wubiText + "zzz 测\n");
+
+        QVERIFY(testenv::write_file(pinyin, good));
+        int count = 0;
+        QVERIFY(testenv::write_file(testenv::scratch_dir() + "/back.txt", wubiText));
+        QVERIFY(txt2mb((testenv::scratch_dir() + "/back.txt").toUtf8().constData(),
+                       wubi.toUtf8().constData(), &count));
+        win.close();
+    }
+
     void private_directory_is_checked()
     {
         // Without a runtime directory the temporary directory is used; a name
