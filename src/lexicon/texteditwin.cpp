@@ -266,12 +266,29 @@ bool TextEditWin::save_text_to_file()
     const QString text = editor_text();
     QString error;
     switch (m_mode) {
-    case EDIT_USER_WORD:
-        if (!write_text_lines_atomically(
-                m_filePath, normalized_user_word_lines(text.split(QLatin1Char('\n'))), &error))
+    case EDIT_USER_WORD: {
+        // Every line must be a pair the engine reads as meant; one that is
+        // not keeps the whole text out of the file.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        UserWordFault fault = UserWordFault::None;
+        const int bad = find_invalid_user_word_line(lines, &fault);
+        if (bad >= 0) {
+            qWarning().nospace() << qUtf8Printable(m_filePath) << " line " << bad + 1 << " "
+                                 << lines.at(bad) << " is invalid! "
+                                 << user_word_fault_reason(fault);
+            constexpr int kShown = 40;
+            const QString shown = lines.at(bad).size() > kShown
+                                      ? lines.at(bad).left(kShown) + QStringLiteral("……")
+                                      : lines.at(bad);
+            return save_failed(m_filePath, QStringLiteral("第%1行“%2”%3")
+                                               .arg(bad + 1)
+                                               .arg(shown, user_word_fault_message(fault)));
+        }
+        if (!write_text_lines_atomically(m_filePath, normalized_user_word_lines(lines), &error))
             return save_failed(m_filePath, error);
         emit signal_userWord_file_saved();
         return true;
+    }
     case EDIT_QUICK_TABLE:
         if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
             return save_failed(m_filePath, error);

@@ -195,6 +195,51 @@ private slots:
         QVERIFY(!win.isWindowModified());
     }
 
+    // Every line must be a pair the engine reads as meant: one that is not
+    // is named, and nothing is written.
+    void saving_user_words_refuses_invalid_lines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a line without =") << "[UserWord]\nvbvb=好\n坏 abcd\n"
+                                          << "第3行“坏 abcd”不是“编码=词组”的形式！";
+        QTest::newRow("only =") << "[UserWord]\n\n=\n"
+                                << "第3行“=”词组不能为空！";
+        QTest::newRow("tab in a code") << "[UserWord]\nvb\tvb=好\nab=你\n"
+                                       << "第2行“vb\tvb=好”编码不能含有换行、控制字符、空白或“=”！";
+        QTest::newRow("control character in a word")
+            << "ab=你\x01好\n"
+            << "第1行“ab=你\x01好”词组不能含有换行或控制字符！";
+    }
+    void saving_user_words_refuses_invalid_lines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        const QByteArray before("[UserWord]\nab=你好\n");
+        QVERIFY(testenv::write_file(user_word_path(), before));
+        TextEditWin win;
+        QSignalSpy saved(&win, &TextEditWin::signal_userWord_file_saved);
+        win.slot_open_textEdit_win(EDIT_USER_WORD);
+        editor(win)->setPlainText(text);
+        QVERIFY(win.isWindowModified());
+        {
+            ModalClicker clicker({"确认(&OK)"});
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("user_word.txt line .* is invalid!"));
+            action(&win, "保存(&S)")->trigger();
+            QCOMPARE(clicker.texts,
+                     QStringList{"保存失败！\n文件：" + user_word_path() + "\n原因：" + reason});
+        }
+        QCOMPARE(testenv::read_file(user_word_path()), before);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(flag_value("userWordFlg"), QStringLiteral("0"));
+        QCOMPARE(editor(win)->toPlainText(), text);
+        // Still unsaved: closing asks.
+        ModalClicker clicker({"否(&N)"});
+        win.close();
+        QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
+    }
+
     void quick_table_close_question()
     {
         QVERIFY(testenv::write_file(quick_table_path(), default_quick_table_file()));
