@@ -457,6 +457,10 @@ void TestHostService::lexicon_cycle_data()
                                      << "C";
     QTest::newRow("none") << QStringList{} << "default"
                           << "default";
+    // Such a name never comes from a scan of data/mb; if one did, it would
+    // not become a path.
+    QTest::newRow("next leads out") << QStringList{"A", "../x"} << "A"
+                                    << "default";
 }
 
 void TestHostService::lexicon_cycle()
@@ -496,6 +500,8 @@ void TestHostService::skin_cycle_data()
                               << "X";
     QTest::newRow("current unknown") << QStringList{"X", "Y"} << "W"
                                      << "W";
+    QTest::newRow("next leads out") << QStringList{"X", ".."} << "X"
+                                    << "default";
 }
 
 void TestHostService::skin_cycle()

@@ -142,6 +142,36 @@ private slots:
         QVERIFY(!win.findChild<QThread *>()->isRunning());
     }
 
+    // A hand-edited lexicon name that leads out of data/mb/ is not followed:
+    // the toolbox exports the default lexicon's table.
+    void configured_lexicon_leading_out_uses_default()
+    {
+        const QByteArray config = testenv::read_file(Settings::config_file_path());
+        const auto restoreConfig = qScopeGuard([config] {
+            testenv::write_file(Settings::config_file_path(), config);
+            Settings::load_all_setting_data_from_file();
+        });
+        // Where data/mb/../../evil leads.
+        const QString evilText = home() + "/evil.txt";
+        QVERIFY(testenv::write_file(evilText, "e 恶\n"));
+        QVERIFY(make_table(evilText, testenv::data_dir() + "/evil/corelex.mb"));
+        QVERIFY(testenv::write_file(Settings::config_file_path(),
+                                    "[Misc]\ncurUsedLexicon=../../evil\n"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));
+        Settings::load_all_setting_data_from_file();
+        QCOMPARE(table_in_use_path("corelex.mb"), lexicon_dir() + "/corelex.mb");
+
+        LexiconToolWin win;
+        const QString target = home() + "/exported.txt";
+        const QStringList texts =
+            run(win.findChild<QPushButton *>("btnDumpSysLexicon"),
+                {ModalScript::choose_file(target), ModalScript::click("确定(&O)")});
+        QCOMPARE(texts, QStringList{"词库导出完成！数目：136076"});
+        QVERIFY(testenv::read_file(target) ==
+                testenv::read_file(testenv::source_dir() + "/data/wubi86.txt"));
+    }
+
     void export_of_a_broken_table_fails()
     {
         const QString inUse = lexicon_dir() + "/attach.mb";

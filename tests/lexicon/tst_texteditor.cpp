@@ -397,6 +397,49 @@ private slots:
         win.close();
     }
 
+    // A hand-edited lexicon name that leads out of data/mb/ is not followed:
+    // the editor reads and writes the default lexicon's table.
+    void configured_lexicon_leading_out_uses_default()
+    {
+        const QByteArray config = testenv::read_file(Settings::config_file_path());
+        const auto restoreConfig = qScopeGuard([config] {
+            testenv::write_file(Settings::config_file_path(), config);
+            Settings::load_all_setting_data_from_file();
+        });
+        // Where data/mb/../../evil leads.
+        const QString evil = testenv::data_dir() + "/evil/corelex.mb";
+        QVERIFY(QDir().mkpath(QFileInfo(evil).path()));
+        QVERIFY(testenv::write_file(testenv::scratch_dir() + "/evil.txt", "e 恶\n"));
+        int count = 0;
+        QVERIFY(txt2mb((testenv::scratch_dir() + "/evil.txt").toUtf8().constData(),
+                       evil.toUtf8().constData(), &count));
+        const QByteArray evilBytes = testenv::read_file(evil);
+        QVERIFY(testenv::write_file(Settings::config_file_path(),
+                                    "[Misc]\ncurUsedLexicon=../../evil\n"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));
+        Settings::load_all_setting_data_from_file();
+
+        const QByteArray original = table_as_text(lexicon_dir() + "/corelex.mb");
+        TextEditWin win;
+        win.slot_open_textEdit_win(EDIT_WUBI_TABLE);
+        QVERIFY(win.isVisible());
+        QCOMPARE(editor(win)->toPlainText().toUtf8(), original);
+        editor(win)->setPlainText(QString::fromUtf8(original) + "zzz 测\n");
+        {
+            ModalClicker clicker({"确认(&OK)"});
+            action(&win, "保存(&S)")->trigger();
+            QCOMPARE(clicker.texts, QStringList{"保存成功！"});
+        }
+        QCOMPARE(table_as_text(lexicon_dir() + "/corelex.mb"), original + "zzz 测\n");
+        QCOMPARE(testenv::read_file(evil), evilBytes);
+
+        QVERIFY(testenv::write_file(testenv::scratch_dir() + "/back.txt", original));
+        QVERIFY(txt2mb((testenv::scratch_dir() + "/back.txt").toUtf8().constData(),
+                       (lexicon_dir() + "/corelex.mb").toUtf8().constData(), &count));
+        win.close();
+    }
+
     void broken_table_does_not_open()
     {
         const QString inUse = lexicon_dir() + "/attach.mb";
