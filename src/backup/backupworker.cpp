@@ -65,13 +65,6 @@ QString write_error(QSaveFile &file)
     return file.errorString();
 }
 
-// A restored lexicon name becomes part of a path below data/mb: it must
-// name one directory there and nothing else.
-bool is_safe_lexicon_name(const QByteArray &name)
-{
-    return !name.contains('/') && name != "." && name != "..";
-}
-
 } // namespace
 
 BackupWorker::BackupWorker(QObject *parent) : QObject(parent) {}
@@ -94,7 +87,7 @@ void BackupWorker::start_backup()
 {
     const QString lexicon = Settings::get_cur_used_lexicon();
     const QByteArray name = lexicon.toUtf8();
-    if (name.size() > kMaxNameBytes || name.contains('\0') || !is_safe_lexicon_name(name)) {
+    if (name.size() > kMaxNameBytes || !is_valid_data_dir_name(lexicon)) {
         // Such a name could not be restored from the archive; refuse early
         // rather than write a backup that is useless.
         qWarning().noquote() << quoted(lexicon) << "is invalid as a lexicon name to back up!";
@@ -205,10 +198,11 @@ void BackupWorker::start_restore()
     char nameBuf[kMaxNameBytes + 1] = {};
     if (archive.read(nameBuf, nameLen) != nameLen)
         return invalid();
-    const QByteArray name(nameBuf); // up to the first zero byte
-    if (!is_safe_lexicon_name(name))
+    // Up to the first zero byte. The name becomes a path below data/mb: it
+    // must name one directory there and nothing else.
+    const QString lexicon = QString::fromUtf8(nameBuf);
+    if (!is_valid_data_dir_name(lexicon))
         return invalid();
-    const QString lexicon = QString::fromUtf8(name);
     qDebug().noquote() << "lexicon name:" << lexicon;
 
     const QString lexiconDir = tarnel_data_path(QStringLiteral("data/mb/") + lexicon);

@@ -58,6 +58,20 @@ const char *const kHelpLines[] = {
     "    格式同“生成词库”。",
 };
 
+// Names the lines of a batch file that were refused: the first few by
+// number, and how many there were.
+QString refused_lines_text(const QList<int> &lines)
+{
+    constexpr int kNamed = 10;
+    QStringList numbers;
+    for (int i = 0; i < lines.size() && i < kNamed; ++i)
+        numbers << QString::number(lines.at(i));
+    QString text = QStringLiteral("第%1行").arg(numbers.join(QStringLiteral("、")));
+    if (lines.size() > kNamed)
+        text += QStringLiteral("等%1行").arg(lines.size());
+    return text + QStringLiteral("含有换行或控制字符，未处理");
+}
+
 } // namespace
 
 QString table_in_use_path(const QString &fileName)
@@ -411,17 +425,24 @@ void LexiconToolWin::add_del_user_word_from_file(int add, const QString &path)
         return;
     }
     const QByteArray content = batch.readAll();
+    QList<int> refused;
     const QStringList entries =
-        parse_batch_word_text(QString::fromUtf8(content.constData(), content.size()));
+        parse_batch_word_text(QString::fromUtf8(content.constData(), content.size()), &refused);
     batch.close();
+    for (int line : qAsConst(refused))
+        qWarning().noquote() << path << "line" << line
+                             << "is invalid! a word holds a line break or a control character; "
+                                "the line is refused";
 
     const int count = apply_batch_words(user_word_file_path(), entries, add != 0);
     if (count < 0)
         return;
-    show_notice(this, QMessageBox::Information,
-                QStringLiteral("成功%1用户词组数目：%2")
-                    .arg(add ? QStringLiteral("增加") : QStringLiteral("删除"))
-                    .arg(count));
+    QString result = QStringLiteral("成功%1用户词组数目：%2")
+                         .arg(add ? QStringLiteral("增加") : QStringLiteral("删除"))
+                         .arg(count);
+    if (!refused.isEmpty())
+        result += QLatin1Char('\n') + refused_lines_text(refused);
+    show_notice(this, QMessageBox::Information, result);
     if (count != 0) {
         Settings::save_userWord_change_flg_to_file(1);
         emit signal_user_word_file_changed();

@@ -157,20 +157,22 @@ void TextEditWin::setup_form()
 
 void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
 {
-    m_mode = mode;
+    // The window may still show another file: until the new one is ready,
+    // a save must go where that text came from.
+    QString path;
     switch (mode) {
     case EDIT_USER_WORD:
-        m_filePath = user_word_file_path();
+        path = user_word_file_path();
         break;
     case EDIT_QUICK_TABLE:
-        m_filePath = quick_table_file_path();
+        path = quick_table_file_path();
         break;
     case EDIT_SETTING:
-        m_filePath = Settings::config_file_path();
+        path = Settings::config_file_path();
         break;
     case EDIT_WUBI_TABLE:
     case EDIT_PINYIN_TABLE: {
-        m_filePath = table_text_path(mode);
+        path = table_text_path(mode);
         auto *box = new QMessageBox;
         box->setWindowFlag(Qt::FramelessWindowHint);
         box->setIcon(QMessageBox::NoIcon);
@@ -178,9 +180,9 @@ void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
         box->setText(QStringLiteral("正在打开......"));
         show_and_draw(box);
         int count = 0;
-        const bool ok = !m_filePath.isEmpty() &&
-                        mb2txt(m_filePath.toUtf8().constData(),
-                               table_in_use_for(mode).toUtf8().constData(), &count) != 0;
+        const bool ok =
+            !path.isEmpty() && mb2txt(path.toUtf8().constData(),
+                                      table_in_use_for(mode).toUtf8().constData(), &count) != 0;
         delete box;
         if (!ok) {
             qWarning().noquote() << "convert mb to txt failed!" << tarnel_conversion_last_error();
@@ -191,6 +193,8 @@ void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
     default:
         return;
     }
+    m_mode = mode;
+    m_filePath = path;
     load_file_into_editor();
 }
 
@@ -239,57 +243,95 @@ QString TextEditWin::editor_text() const
     return text;
 }
 
+bool TextEditWin::save_failed(const QString &file, const QString &reason)
+{
+    m_failedFile = file;
+    m_failureReason = reason;
+    return false;
+}
+
+// The edits are still in the window and still marked as unsaved: the user
+// can free some space, or correct the line, and save again.
+void TextEditWin::report_save_failure()
+{
+    show_notice(
+        this, QMessageBox::Warning,
+        QStringLiteral("保存失败！\n文件：%1\n原因：%2").arg(m_failedFile, m_failureReason));
+}
+
 bool TextEditWin::save_text_to_file()
 {
     if (m_filePath.isEmpty())
-        return false;
+        return save_failed(QStringLiteral("-"), QStringLiteral("没有可写入的文件"));
     const QString text = editor_text();
+    QString error;
     switch (m_mode) {
-    case EDIT_USER_WORD:
-        if (!write_text_lines_atomically(m_filePath,
-                                         normalized_user_word_lines(text.split(QLatin1Char('\n')))))
-            return false;
+    case EDIT_USER_WORD: {
+        // Every line must be a pair the engine reads as meant; one that is
+        // not keeps the whole text out of the file.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        UserWordFault fault = UserWordFault::None;
+        const int bad = find_invalid_user_word_line(lines, &fault);
+        if (bad >= 0) {
+            qWarning().nospace() << qUtf8Printable(m_filePath) << " line " << bad + 1 << " "
+                                 << lines.at(bad) << " is invalid! "
+                                 << user_word_fault_reason(fault);
+            constexpr int kShown = 40;
+            const QString shown = lines.at(bad).size() > kShown
+                                      ? lines.at(bad).left(kShown) + QStringLiteral("……")
+                                      : lines.at(bad);
+            return save_failed(m_filePath, QStringLiteral("第%1行“%2”%3")
+                                               .arg(bad + 1)
+                                               .arg(shown, user_word_fault_message(fault)));
+        }
+        if (!write_text_lines_atomically(m_filePath, normalized_user_word_lines(lines), &error))
+            return save_failed(m_filePath, error);
         emit signal_userWord_file_saved();
         return true;
+    }
     case EDIT_QUICK_TABLE:
-        if (!write_file_atomically(m_filePath, text.toUtf8()))
-            return false;
+        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
+            return save_failed(m_filePath, error);
         Settings::save_quickTable_change_flg_to_file(1);
         emit signal_quickTable_file_saved();
         return true;
     case EDIT_SETTING:
-        if (!write_file_atomically(m_filePath, text.toUtf8()))
-            return false;
+        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
+            return save_failed(m_filePath, error);
         Settings::load_all_setting_data_from_file();
         emit signal_setting_file_changed();
         return true;
     case EDIT_WUBI_TABLE:
     case EDIT_PINYIN_TABLE: {
-        if (!write_file_atomically(m_filePath, text.toUtf8()))
-            return false;
+        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
+            return save_failed(m_filePath, error);
         // txt2mb replaces the table in use only with a complete new table;
         // text it refuses leaves the table as it was.
+        const QString table = table_in_use_for(m_mode);
         int count = 0;
-        if (!txt2mb(m_filePath.toUtf8().constData(), table_in_use_for(m_mode).toUtf8().constData(),
-                    &count)) {
-            qWarning().noquote() << "convert txt to mb failed!" << tarnel_conversion_last_error();
-            return false;
+        if (!txt2mb(m_filePath.toUtf8().constData(), table.toUtf8().constData(), &count)) {
+            const QString why = QString::fromUtf8(tarnel_conversion_last_error());
+            qWarning().noquote() << "convert txt to mb failed!" << why;
+            return save_failed(table,
+                               QStringLiteral("码表文本格式错误，或码表无法写入（%1）").arg(why));
         }
         Settings::save_ime_table_changed_flg_to_file(1);
         emit signal_imTable_file_changed();
         return true;
     }
     }
-    return false;
+    return save_failed(m_filePath, QStringLiteral("没有可写入的文件"));
 }
 
 void TextEditWin::slot_save_text()
 {
+    if (!save_text_to_file()) {
+        report_save_failure();
+        return;
+    }
     m_editCount = 1;
-    const bool ok = save_text_to_file();
     setWindowModified(false);
-    show_notice(this, QMessageBox::Information,
-                ok ? QStringLiteral("保存成功！") : QStringLiteral("保存失败！"));
+    show_notice(this, QMessageBox::Information, QStringLiteral("保存成功！"));
 }
 
 bool TextEditWin::close_text_win()
@@ -304,9 +346,12 @@ bool TextEditWin::close_text_win()
                         QMessageBox::Yes);
     switch (answer) {
     case QMessageBox::Yes:
-        if (!save_text_to_file())
-            qWarning().noquote() << m_filePath << "save failed!";
-        return true;
+        if (save_text_to_file())
+            return true;
+        // Closing now would throw the edits away.
+        qWarning().noquote() << m_filePath << "save failed!";
+        report_save_failure();
+        return false;
     case QMessageBox::No:
         return true;
     default:

@@ -53,7 +53,10 @@ private:
         QMenuBar *menubar = nullptr;
     };
     void setup_form();
+    // On failure, names the file and the reason for report_save_failure().
     bool save_text_to_file();
+    bool save_failed(const QString &file, const QString &reason);
+    void report_save_failure();
     bool close_text_win();
     void load_file_into_editor();
     QString editor_text() const;
@@ -68,6 +71,8 @@ private:
     QAction *m_exitAction = nullptr;
     QString m_filePath;
     int m_editCount = 0;
+    QString m_failedFile;
+    QString m_failureReason;
 };
 
 // Where the text forms of the code tables are edited: a directory only the

@@ -58,29 +58,33 @@ QStringList normalized_user_word_lines(QStringList lines)
     return lines;
 }
 
-bool write_file_atomically(const QString &path, const QByteArray &content)
+bool write_file_atomically(const QString &path, const QByteArray &content, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << path << " open failed!";
+        qWarning().noquote() << path << " open failed!" << file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     if (file.write(content) != content.size() || !file.commit()) {
-        qWarning().noquote() << path << " write failed!";
+        qWarning().noquote() << path << " write failed!" << file.errorString();
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
         return false;
     }
     return true;
 }
 
-bool write_text_lines_atomically(const QString &path, const QStringList &lines)
+bool write_text_lines_atomically(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray content;
     for (const QString &line : lines)
         if (!line.isEmpty())
             content += line.toUtf8() + '\n';
-    return write_file_atomically(path, content);
+    return write_file_atomically(path, content, error);
 }
 
 bool read_text_lines(const QString &path, QStringList *lines, bool createIfMissing)
@@ -111,8 +115,107 @@ QString user_word_entry(const QString &word, const QString &code)
     return QStringLiteral("%1=%2").arg(code, word);
 }
 
+static bool is_line_break_or_control(QChar c)
+{
+    // Cc holds the C0 and C1 controls (line feed, carriage return, tab, NUL,
+    // NEL ...); U+2028 and U+2029 break lines too.
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+UserWordFault check_user_word(const QString &word, const QString &code)
+{
+    if (word.trimmed().isEmpty())
+        return UserWordFault::EmptyWord;
+    for (const QChar c : word)
+        if (is_line_break_or_control(c))
+            return UserWordFault::BadWord;
+    if (code.isEmpty())
+        return UserWordFault::EmptyCode;
+    for (const QChar c : code)
+        if (is_line_break_or_control(c) || c.isSpace() || c == QLatin1Char('='))
+            return UserWordFault::BadCode;
+    return UserWordFault::None;
+}
+
+UserWordFault check_user_word_line(const QString &line)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return UserWordFault::NotAnEntry;
+    return check_user_word(line.mid(eq + 1), line.left(eq));
+}
+
+int find_invalid_user_word_line(const QStringList &lines, UserWordFault *fault)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.isEmpty() || line == kUserWordHeader)
+            continue;
+        const UserWordFault f = check_user_word_line(line);
+        if (f != UserWordFault::None) {
+            if (fault)
+                *fault = f;
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString user_word_fault_message(UserWordFault fault)
+{
+    switch (fault) {
+    case UserWordFault::EmptyWord:
+        return QStringLiteral("词组不能为空！");
+    case UserWordFault::BadWord:
+        return QStringLiteral("词组不能含有换行或控制字符！");
+    case UserWordFault::EmptyCode:
+        return QStringLiteral("编码不能为空！");
+    case UserWordFault::BadCode:
+        return QStringLiteral("编码不能含有换行、控制字符、空白或“=”！");
+    case UserWordFault::NotAnEntry:
+        return QStringLiteral("不是“编码=词组”的形式！");
+    case UserWordFault::None:
+        break;
+    }
+    return QString();
+}
+
+const char *user_word_fault_reason(UserWordFault fault)
+{
+    switch (fault) {
+    case UserWordFault::EmptyWord:
+        return "the word is empty";
+    case UserWordFault::BadWord:
+        return "the word holds a line break or a control character";
+    case UserWordFault::EmptyCode:
+        return "the code is empty";
+    case UserWordFault::BadCode:
+        return "the code holds a line break, a control character, white space or \"=\"";
+    case UserWordFault::NotAnEntry:
+        return "the line holds no \"=\"";
+    case UserWordFault::None:
+        break;
+    }
+    return "";
+}
+
+// Logs a pair that may not be stored. The texts are quoted with escapes, so
+// a line break in them shows as "\n" instead of breaking the log.
+static bool refuse_user_word(const QString &word, const QString &code)
+{
+    const UserWordFault fault = check_user_word(word, code);
+    if (fault == UserWordFault::None)
+        return false;
+    qWarning().nospace() << "user word " << word << " with code " << code
+                         << " is invalid! refused: " << user_word_fault_reason(fault);
+    return true;
+}
+
 bool add_user_word_to_file(const QString &path, const QString &word, const QString &code)
 {
+    if (refuse_user_word(word, code))
+        return false;
     QStringList lines;
     if (!read_text_lines(path, &lines, true))
         return false;
@@ -126,7 +229,7 @@ bool delete_user_word_from_file(const QString &path, const QString &word, const 
     QStringList lines;
     if (found)
         *found = false;
-    if (!read_text_lines(path, &lines, true))
+    if (refuse_user_word(word, code) || !read_text_lines(path, &lines, true))
         return false;
     const int at = lines.indexOf(user_word_entry(word, code));
     if (at >= 0)
@@ -146,12 +249,12 @@ static bool is_batch_code(const QString &code)
     return true;
 }
 
-QStringList parse_batch_word_text(const QString &text)
+QStringList parse_batch_word_text(const QString &text, QList<int> *refusedLines)
 {
     QStringList entries;
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString line = lines.at(n).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         QString code;
@@ -170,6 +273,14 @@ QStringList parse_batch_word_text(const QString &text)
         }
         if (!is_batch_code(code))
             continue;
+        const bool refused = std::any_of(words.begin(), words.end(), [&](const QString &word) {
+            return check_user_word(word, code) != UserWordFault::None;
+        });
+        if (refused) {
+            if (refusedLines)
+                *refusedLines << n + 1;
+            continue;
+        }
         for (const QString &word : qAsConst(words))
             entries << user_word_entry(word, code);
     }

@@ -120,12 +120,11 @@ void UsrGenWordDialog::on_btnOk_clicked()
 {
     const QString word = ui.ledtWordText->text();
     const QString code = ui.ledtWordCode->text();
-    // A pair without a word or without a code is no word: the engine would
-    // offer nothing, or could never be asked for it.
-    if (word.trimmed().isEmpty() || code.isEmpty()) {
-        show_notice(this, QMessageBox::Warning,
-                    word.trimmed().isEmpty() ? QStringLiteral("词组不能为空！")
-                                             : QStringLiteral("编码不能为空！"));
+    // The fields may have been filled by the engine, past the validator: the
+    // pair must still be one line of the file that means what it says.
+    const UserWordFault fault = check_user_word(word, code);
+    if (fault != UserWordFault::None) {
+        show_notice(this, QMessageBox::Warning, user_word_fault_message(fault));
         return;
     }
     add_user_word(word, code);

@@ -1,6 +1,8 @@
 // The store's data, its getters and setters and the whole-store operations.
 #include "settings/settings.h"
 
+#include "common/datadir.h"
+
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
@@ -112,8 +114,17 @@ void Settings::set_autoToHalf_mark(const QString &mark)
 SETTINGS_FLAG(get_autoToHalfMark_flg, set_autoToHalfMark_flg, s_others, autoToHalfMarkFlg,
               mark_notify)
 
-SETTINGS_VALUE(QString, const QString &, get_cur_skin_id, set_cur_skin_id, s_ui, curSkinId,
-               mark_changed)
+QString Settings::get_cur_skin_id()
+{
+    return s_uiBuf.curSkinId;
+}
+void Settings::set_cur_skin_id(const QString &id)
+{
+    // The id names a directory under skin/: whoever passes it, it must not
+    // lead anywhere else.
+    s_uiBuf.curSkinId = valid_data_dir_name_or_default(id, QStringLiteral("Ui/curSkinId"));
+    mark_changed();
+}
 SETTINGS_FLAG(get_toolbar_auto_locate_flg, set_toolbar_auto_locate_flg, s_ui, toolbarAutoLocate,
               mark_changed)
 SETTINGS_FLAG(get_toolbar_auto_expand_flg, set_toolbar_auto_expand_flg, s_ui, toolbarAutoExpand,

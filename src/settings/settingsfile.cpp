@@ -2,6 +2,7 @@
 // skin scans.
 #include "settings/settings.h"
 
+#include "common/datadir.h"
 #include "settings/configinicheck.h"
 
 #include <QDebug>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <utility>
 
 QMutex &lexicon_name_mutex(); // settings.cpp
 
@@ -395,6 +397,33 @@ QString lexicon_table(const QString &lexicon, const char *file)
     return lexicon + QLatin1Char('/') + QLatin1String(file);
 }
 
+// The lexicon in use, from the Misc group. The engine finds its tables by
+// wubiTable and pinyinTable ("<lexicon>/corelex.mb"), the panel by
+// curUsedLexicon; the panel always writes the three together. A name in any
+// of them that leads out of data/mb/ means the file was edited by hand:
+// the lexicon falls back to "default", which the next save writes into all
+// three.
+QString read_lexicon_name(QSettings &ini)
+{
+    QString lexicon = valid_data_dir_name_or_default(
+        read_string(ini, QStringLiteral("curUsedLexicon"), QStringLiteral("default")),
+        QStringLiteral("Misc/curUsedLexicon"));
+    const std::pair<const char *, const char *> tables[] = {{"wubiTable", "corelex.mb"},
+                                                            {"pinyinTable", "attach.mb"}};
+    for (const auto &[key, file] : tables) {
+        if (!ini.contains(QLatin1String(key)))
+            continue;
+        const QString value = read_string(ini, QLatin1String(key), QString());
+        const QString suffix = QLatin1Char('/') + QLatin1String(file);
+        const QString name = value.endsWith(suffix) ? value.chopped(suffix.size()) : value;
+        // The warning names the key; the whole lexicon goes back to default.
+        if (valid_data_dir_name_or_default(name, QStringLiteral("Misc/") + QLatin1String(key)) !=
+            name)
+            lexicon = QStringLiteral("default");
+    }
+    return lexicon;
+}
+
 } // namespace
 
 QString Settings::config_file_path()
@@ -428,7 +457,9 @@ void Settings::read_all_groups(QSettings &ini)
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("Ui"));
-    s_ui.curSkinId = read_string(ini, QStringLiteral("curSkinId"), QStringLiteral("default"));
+    s_ui.curSkinId = valid_data_dir_name_or_default(
+        read_string(ini, QStringLiteral("curSkinId"), QStringLiteral("default")),
+        QStringLiteral("Ui/curSkinId"));
     s_ui.toolbarAutoExpand = read_bool(ini, QStringLiteral("toolbarAutoExpand"), false);
     s_ui.uiAudioEffect = read_bool(ini, QStringLiteral("uiAudioEffect"), false);
     s_ui.showRealtimeHelp = read_bool(ini, QStringLiteral("showRealtimeHelp"), false);
@@ -505,8 +536,7 @@ void Settings::read_all_groups(QSettings &ini)
 
     ini.beginGroup(QStringLiteral("Misc"));
     {
-        const QString lexicon =
-            read_string(ini, QStringLiteral("curUsedLexicon"), QStringLiteral("default"));
+        const QString lexicon = read_lexicon_name(ini);
         QMutexLocker lock(&lexicon_name_mutex());
         s_curUsedLexicon = lexicon;
     }
@@ -758,8 +788,11 @@ void Settings::save_recode_calib_flg_to_file()
     write_one("Advanced", "recodeCalib", s_advance.recodeCalib);
 }
 
-void Settings::save_cur_used_lexicon_to_file(const QString &name)
+void Settings::save_cur_used_lexicon_to_file(const QString &requested)
 {
+    // The name becomes a path under data/mb/, for the panel and the engine.
+    const QString name =
+        valid_data_dir_name_or_default(requested, QStringLiteral("Misc/curUsedLexicon"));
     {
         QMutexLocker lock(&lexicon_name_mutex());
         s_curUsedLexicon = name;

@@ -26,12 +26,15 @@
 namespace {
 
 QStringList g_debugLines;
+QStringList g_warningLines;
 QtMessageHandler g_previousHandler = nullptr;
 
 void capture_messages(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
     if (type == QtDebugMsg)
         g_debugLines << msg;
+    if (type == QtWarningMsg)
+        g_warningLines << msg;
     if (g_previousHandler)
         g_previousHandler(type, ctx, msg);
 }
@@ -117,6 +120,8 @@ private slots:
     void input_mode_switch();
     void setting_methods_write_config_data();
     void setting_methods_write_config();
+    void user_word_methods_store_only_valid_pairs_data();
+    void user_word_methods_store_only_valid_pairs();
     void word_freq_box_data();
     void word_freq_box();
     void clipboard_text();
@@ -145,6 +150,7 @@ void TestHostService::init()
     SysTrayMenu::set_extern_im(true);
     ToolbarWin::set_input_mode(IM_WUBI);
     g_debugLines.clear();
+    g_warningLines.clear();
     m_main = new MainProgram(nullptr);
     m_engine = new FcitxStandIn(QStringLiteral("engine"));
     QVERIFY(m_engine->is_connected());
@@ -451,6 +457,10 @@ void TestHostService::lexicon_cycle_data()
                                      << "C";
     QTest::newRow("none") << QStringList{} << "default"
                           << "default";
+    // Such a name never comes from a scan of data/mb; if one did, it would
+    // not become a path.
+    QTest::newRow("next leads out") << QStringList{"A", "../x"} << "A"
+                                    << "default";
 }
 
 void TestHostService::lexicon_cycle()
@@ -490,6 +500,8 @@ void TestHostService::skin_cycle_data()
                               << "X";
     QTest::newRow("current unknown") << QStringList{"X", "Y"} << "W"
                                      << "W";
+    QTest::newRow("next leads out") << QStringList{"X", ".."} << "X"
+                                    << "default";
 }
 
 void TestHostService::skin_cycle()
@@ -585,6 +597,47 @@ void TestHostService::setting_methods_write_config()
     Settings::save_ime_table_changed_flg_to_file(1);
     QCOMPARE(m_engine->call_host(method, args).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(ini_value(key).toString(), expected);
+}
+
+// What the engine sends is stored only as one well-formed line; anything
+// else leaves the user word file as it was, with a warning in the log.
+void TestHostService::user_word_methods_store_only_valid_pairs_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("after"); // empty: unchanged
+
+    const QString add = QStringLiteral("slot_dbus_generate_usr_word");
+    QTest::newRow("valid pair") << add << "好"
+                                << "vbvb" << QByteArray("[UserWord]\nab=你\nvbvb=好\n");
+    QTest::newRow("line break in the word") << add << "好\n坏 abcd"
+                                            << "vbvb" << QByteArray();
+    QTest::newRow("both empty") << add << ""
+                                << "" << QByteArray();
+    QTest::newRow("tab in the code") << add << "好"
+                                     << "vb\tvb" << QByteArray();
+    QTest::newRow("delete with a line break in the word") << "slot_dbus_delete_usr_word"
+                                                          << "你\n"
+                                                          << "ab" << QByteArray();
+}
+
+void TestHostService::user_word_methods_store_only_valid_pairs()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, word);
+    QFETCH(QString, code);
+    QFETCH(QByteArray, after);
+
+    const QString path = testenv::data_dir() + QStringLiteral("/data/user_word.txt");
+    const QByteArray before("[UserWord]\n\nab=你\n");
+    QVERIFY(testenv::write_file(path, before));
+    QCOMPARE(m_engine->call_host(method, {1, word, code}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(testenv::read_file(path), after.isEmpty() ? before : after);
+    const bool warned =
+        std::any_of(g_warningLines.begin(), g_warningLines.end(),
+                    [](const QString &line) { return line.contains("is invalid! refused"); });
+    QCOMPARE(warned, after.isEmpty());
 }
 
 void TestHostService::word_freq_box_data()

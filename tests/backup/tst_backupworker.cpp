@@ -16,6 +16,15 @@
 
 using namespace backupfixture;
 
+namespace {
+// The store no longer takes a name that leads out of data/mb/; the backup's
+// own check stands behind it, so such a name is put in place here directly.
+struct LexiconNamePoke : Settings
+{
+    static void put(const QString &name) { s_curUsedLexicon = name; }
+};
+} // namespace
+
 class TestBackupWorker : public QObject
 {
     Q_OBJECT
@@ -139,14 +148,16 @@ private slots:
         QTest::newRow("43 chinese characters") << QString(43, QChar(0x8BCD)); // 129 bytes
         QTest::newRow("leaves data/mb") << QStringLiteral("../x");
         QTest::newRow("dot-dot") << QStringLiteral("..");
+        QTest::newRow("empty") << QString();
     }
     void backup_refuses_unrestorable_name()
     {
         QFETCH(QString, lexicon);
-        QVERIFY(set_lexicon(lexicon));
+        LexiconNamePoke::put(lexicon);
         write_home(sample_home(lexicon));
         QCOMPARE(run(0, m_archive), -1);
         QVERIFY(!QFile::exists(m_archive));
+        QVERIFY(set_lexicon("default"));
     }
 
     void restore_round_trip_replaces_files_and_creates_lexicon_dir()
@@ -230,15 +241,6 @@ private slots:
         QCOMPARE(snapshot(testenv::data_dir()), expected);
     }
 
-    void restore_empty_name_into_mb_dir()
-    {
-        const Home h = sample_home();
-        QVERIFY(testenv::write_file(m_archive, build_archive(QByteArray(), h.contents())));
-        QCOMPARE(run(1, m_archive), 100);
-        QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/mb/corelex.mb"), h.corelex);
-        QCOMPARE(testenv::read_file(testenv::data_dir() + "/data/mb/attach.mb"), h.attach);
-    }
-
     void restore_name_ends_at_zero_byte()
     {
         const Home h = sample_home();
@@ -301,6 +303,9 @@ private slots:
         QTest::newRow("name with slash") << build_archive("../../x", p);
         QTest::newRow("name dot-dot") << build_archive("..", p);
         QTest::newRow("name dot") << build_archive(".", p);
+        // data/mb/ itself is no lexicon: nothing would ever read tables there.
+        QTest::newRow("empty name") << build_archive(QByteArray(), p);
+        QTest::newRow("zero before the name") << build_archive(QByteArray("\0lex", 4), p);
         QTest::newRow("dot-dot before zero") << build_archive(QByteArray("..\0abc", 6), p);
     }
     void invalid_archive_writes_nothing()

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QtTest>
 
 #include <csignal>
@@ -211,13 +212,65 @@ private slots:
             ModalClicker clicker({"确认(&OK)"});
             action(&win, "保存(&S)")->trigger();
             QVERIFY(testenv::wait_until([&] { return clicker.done(); }, 10000));
-            QCOMPARE(clicker.texts, QStringList{"保存失败！"});
+            QCOMPARE(clicker.texts.size(), 1);
+            QVERIFY(clicker.texts.first().startsWith("保存失败！\n文件：" + path + "\n原因："));
         }
         QCOMPARE(testenv::read_file(path), QByteArray("q=快\n"));
         QCOMPARE(saved.count(), 0);
         QCOMPARE(flag_value("quickTableFlg"), QStringLiteral("0"));
         ModalClicker clicker({"否(&N)"});
         win.close();
+    }
+
+    // A save that fails, from the close question or from the save action,
+    // keeps the window open with the edits, still unsaved, and says which
+    // file and why; with room again, the edits can still be saved.
+    void editor_keeps_edits_when_the_save_fails_data()
+    {
+        QTest::addColumn<bool>("fromCloseQuestion");
+        QTest::newRow("是 in the close question") << true;
+        QTest::newRow("save action") << false;
+    }
+    void editor_keeps_edits_when_the_save_fails()
+    {
+        QFETCH(bool, fromCloseQuestion);
+        const QString path = data_file("data/quick_table.txt");
+        QVERIFY(testenv::write_file(path, "q=快\n"));
+        TextEditWin win;
+        win.slot_open_textEdit_win(EDIT_QUICK_TABLE);
+        auto *editor = win.findChild<QPlainTextEdit *>();
+        editor->moveCursor(QTextCursor::End);
+        editor->insertPlainText(QString(kLimit, 'x'));
+        const QString typed = editor->toPlainText();
+        QVERIFY(win.isWindowModified());
+        WarningLog log;
+        {
+            DiskFull full(kLimit / 2);
+            QVERIFY(full.ok());
+            ModalClicker clicker(fromCloseQuestion ? QStringList{"是(&Y)", "确认(&OK)"}
+                                                   : QStringList{"确认(&OK)"});
+            if (fromCloseQuestion)
+                win.close();
+            else
+                action(&win, "保存(&S)")->trigger();
+            QVERIFY(testenv::wait_until([&] { return clicker.done(); }, 10000));
+            const QString failure = clicker.texts.last();
+            QVERIFY2(failure.startsWith("保存失败！\n文件：" + path + "\n原因："),
+                     qPrintable(failure));
+            // The system's reason follows, not an empty line.
+            QVERIFY2(failure.section("原因：", 1).trimmed().size() > 0, qPrintable(failure));
+        }
+        QVERIFY2(log.has("quick_table.txt.*write failed!"), qPrintable(log.all()));
+        QVERIFY(win.isVisible());
+        QCOMPARE(editor->toPlainText(), typed);
+        QVERIFY(win.isWindowModified());
+        QCOMPARE(testenv::read_file(path), QByteArray("q=快\n"));
+
+        ModalClicker clicker({"是(&Y)"});
+        win.close();
+        QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
+        QVERIFY(!win.isVisible());
+        QCOMPARE(testenv::read_file(path), typed.toUtf8());
     }
 
     void config_file_full_disk()

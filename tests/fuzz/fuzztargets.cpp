@@ -174,15 +174,17 @@ int fuzz_restore(const std::uint8_t *data, std::size_t size)
 }
 
 // A batch word file: every entry is "code=word" with a code of a to z and a
-// word without spaces; adding them and deleting them again leaves the user
-// word file as adding nothing would.
+// word without spaces that passes the user word rule; adding them and deleting them again leaves
+// the user word file as adding nothing would.
 int fuzz_batchwords(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
     const QStringList entries = parse_batch_word_text(text);
     static const QRegularExpression entryForm(QStringLiteral("^[a-z]+=[^ ]+$"));
-    for (const QString &e : entries)
+    for (const QString &e : entries) {
         FUZZ_CHECK(entryForm.match(e).hasMatch());
+        FUZZ_CHECK(check_user_word_line(e) == UserWordFault::None);
+    }
 
     const QString path = QString::fromLocal8Bit(scratch("user_word.txt"));
     QFile::remove(path);

@@ -142,6 +142,36 @@ private slots:
         QVERIFY(!win.findChild<QThread *>()->isRunning());
     }
 
+    // A hand-edited lexicon name that leads out of data/mb/ is not followed:
+    // the toolbox exports the default lexicon's table.
+    void configured_lexicon_leading_out_uses_default()
+    {
+        const QByteArray config = testenv::read_file(Settings::config_file_path());
+        const auto restoreConfig = qScopeGuard([config] {
+            testenv::write_file(Settings::config_file_path(), config);
+            Settings::load_all_setting_data_from_file();
+        });
+        // Where data/mb/../../evil leads.
+        const QString evilText = home() + "/evil.txt";
+        QVERIFY(testenv::write_file(evilText, "e 恶\n"));
+        QVERIFY(make_table(evilText, testenv::data_dir() + "/evil/corelex.mb"));
+        QVERIFY(testenv::write_file(Settings::config_file_path(),
+                                    "[Misc]\ncurUsedLexicon=../../evil\n"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));
+        Settings::load_all_setting_data_from_file();
+        QCOMPARE(table_in_use_path("corelex.mb"), lexicon_dir() + "/corelex.mb");
+
+        LexiconToolWin win;
+        const QString target = home() + "/exported.txt";
+        const QStringList texts =
+            run(win.findChild<QPushButton *>("btnDumpSysLexicon"),
+                {ModalScript::choose_file(target), ModalScript::click("确定(&O)")});
+        QCOMPARE(texts, QStringList{"词库导出完成！数目：136076"});
+        QVERIFY(testenv::read_file(target) ==
+                testenv::read_file(testenv::source_dir() + "/data/wubi86.txt"));
+    }
+
     void export_of_a_broken_table_fails()
     {
         const QString inUse = lexicon_dir() + "/attach.mb";
@@ -307,26 +337,34 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("refused"); // the result box's second line
         QTest::newRow("add: comment, spaces, equals sign")
             << 1 << QByteArray("# my words\n  ab 你好 你们  \ncd=再见\n")
             << QByteArray("[UserWord]\nzz=末\n") << 3
-            << QByteArray("[UserWord]\nab=你们\nab=你好\ncd=再见\nzz=末\n");
+            << QByteArray("[UserWord]\nab=你们\nab=你好\ncd=再见\nzz=末\n") << QString();
+        QTest::newRow("add: lines with control characters refused whole")
+            << 1 << QByteArray("ab 你\x01好 你们\ncd 再见\nef=甲\t乙\ngh 好\u2028坏\n")
+            << QByteArray("[UserWord]\n") << 1 << QByteArray("[UserWord]\ncd=再见\n")
+            << "第1、3、4行含有换行或控制字符，未处理";
+        QTest::newRow("delete: a refused line deletes nothing")
+            << 0 << QByteArray("ab 你好\x7f\n") << QByteArray("[UserWord]\nab=你好\n") << 0
+            << QByteArray("[UserWord]\nab=你好\n") << "第1行含有换行或控制字符，未处理";
         QTest::newRow("add: bad codes and shapes ignored")
             << 1 << QByteArray("Ab 甲\na1 乙\n丙\nab=c=d\n=丁\nab\nab=\n   \nx  戊\r\n")
-            << QByteArray("[UserWord]\n") << 1 << QByteArray("[UserWord]\nx=戊\n");
+            << QByteArray("[UserWord]\n") << 1 << QByteArray("[UserWord]\nx=戊\n") << QString();
         QTest::newRow("add: existing entry counted, one copy")
             << 1 << QByteArray("ab 你好\n") << QByteArray("[UserWord]\nab=你好\n") << 1
-            << QByteArray("[UserWord]\nab=你好\n");
+            << QByteArray("[UserWord]\nab=你好\n") << QString();
         QTest::newRow("add: first line that is an entry is kept")
             << 1 << QByteArray("b 乙\n") << QByteArray("a=甲\n") << 1
-            << QByteArray("[UserWord]\na=甲\nb=乙\n");
+            << QByteArray("[UserWord]\na=甲\nb=乙\n") << QString();
         QTest::newRow("delete: first of two, missing ones not counted")
             << 0 << QByteArray("ab 你好 不在\nzz=末\n")
             << QByteArray("[UserWord]\nab=你好\nzz=末\nab=你好\n") << 2
-            << QByteArray("[UserWord]\nab=你好\n");
+            << QByteArray("[UserWord]\nab=你好\n") << QString();
         QTest::newRow("delete: nothing found, file not rewritten")
             << 0 << QByteArray("ab 不在\n") << QByteArray("[UserWord]\n\nzz=末\n") << 0
-            << QByteArray("[UserWord]\n\nzz=末\n");
+            << QByteArray("[UserWord]\n\nzz=末\n") << QString();
     }
     void batch_words()
     {
@@ -335,17 +373,25 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(int, count);
         QFETCH(QByteArray, after);
+        QFETCH(QString, refused);
         QVERIFY(testenv::write_file(user_word_path(), before));
         const QString batchPath = home() + "/batch.txt";
         QVERIFY(testenv::write_file(batchPath, batch));
         LexiconToolWin win;
         QSignalSpy changed(&win, &LexiconToolWin::signal_user_word_file_changed);
         ModalClicker clicker({"确认(&OK)"});
+        // Each refused line is logged by its number.
+        QRegularExpressionMatchIterator lines = QRegularExpression("\\d+").globalMatch(refused);
+        while (lines.hasNext())
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression("batch.txt line " + lines.next().captured() + " is invalid!"));
         win.add_del_user_word_from_file(add, batchPath);
-        QCOMPARE(
-            clicker.texts,
-            QStringList{
-                QStringLiteral("成功%1用户词组数目：%2").arg(add ? "增加" : "删除").arg(count)});
+        QString result =
+            QStringLiteral("成功%1用户词组数目：%2").arg(add ? "增加" : "删除").arg(count);
+        if (!refused.isEmpty())
+            result += "\n" + refused;
+        QCOMPARE(clicker.texts, QStringList{result});
         QCOMPARE(QString::fromUtf8(testenv::read_file(user_word_path())), QString::fromUtf8(after));
         QCOMPARE(changed.count(), count ? 1 : 0);
         QCOMPARE(flag_value("userWordFlg"), QString(count ? "1" : "0"));

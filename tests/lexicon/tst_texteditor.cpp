@@ -195,6 +195,51 @@ private slots:
         QVERIFY(!win.isWindowModified());
     }
 
+    // Every line must be a pair the engine reads as meant: one that is not
+    // is named, and nothing is written.
+    void saving_user_words_refuses_invalid_lines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a line without =") << "[UserWord]\nvbvb=好\n坏 abcd\n"
+                                          << "第3行“坏 abcd”不是“编码=词组”的形式！";
+        QTest::newRow("only =") << "[UserWord]\n\n=\n"
+                                << "第3行“=”词组不能为空！";
+        QTest::newRow("tab in a code") << "[UserWord]\nvb\tvb=好\nab=你\n"
+                                       << "第2行“vb\tvb=好”编码不能含有换行、控制字符、空白或“=”！";
+        QTest::newRow("control character in a word")
+            << "ab=你\x01好\n"
+            << "第1行“ab=你\x01好”词组不能含有换行或控制字符！";
+    }
+    void saving_user_words_refuses_invalid_lines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        const QByteArray before("[UserWord]\nab=你好\n");
+        QVERIFY(testenv::write_file(user_word_path(), before));
+        TextEditWin win;
+        QSignalSpy saved(&win, &TextEditWin::signal_userWord_file_saved);
+        win.slot_open_textEdit_win(EDIT_USER_WORD);
+        editor(win)->setPlainText(text);
+        QVERIFY(win.isWindowModified());
+        {
+            ModalClicker clicker({"确认(&OK)"});
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("user_word.txt line .* is invalid!"));
+            action(&win, "保存(&S)")->trigger();
+            QCOMPARE(clicker.texts,
+                     QStringList{"保存失败！\n文件：" + user_word_path() + "\n原因：" + reason});
+        }
+        QCOMPARE(testenv::read_file(user_word_path()), before);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(flag_value("userWordFlg"), QStringLiteral("0"));
+        QCOMPARE(editor(win)->toPlainText(), text);
+        // Still unsaved: closing asks.
+        ModalClicker clicker({"否(&N)"});
+        win.close();
+        QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
+    }
+
     void quick_table_close_question()
     {
         QVERIFY(testenv::write_file(quick_table_path(), default_quick_table_file()));
@@ -313,15 +358,21 @@ private slots:
         QCOMPARE(st.st_uid, ::getuid());
         QCOMPARE(editor(win)->toPlainText().toUtf8(), original);
 
-        // A malformed line: the save fails and nothing changes.
+        // A malformed line: the save fails, says why, and nothing changes;
+        // the edit stays in the window, still unsaved.
         editor(win)->moveCursor(QTextCursor::Start);
         QTest::keyClicks(editor(win), "BAD ");
         {
             ModalClicker clicker({"确认(&OK)"});
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("convert txt to mb failed!"));
             action(&win, "保存(&S)")->trigger();
-            QCOMPARE(clicker.texts, QStringList{"保存失败！"});
+            QCOMPARE(clicker.texts.size(), 1);
+            QVERIFY2(clicker.texts.first().startsWith("保存失败！\n文件：" + inUse +
+                                                      "\n原因：码表文本格式错误"),
+                     qPrintable(clicker.texts.first()));
         }
+        QVERIFY(editor(win)->toPlainText().startsWith("BAD "));
+        QVERIFY(win.isWindowModified());
         QCOMPARE(table_as_text(inUse), original);
         QCOMPARE(flag_value("imeTableChanged"), QStringLiteral("0"));
         QCOMPARE(changed.count(), 0);
@@ -346,6 +397,49 @@ private slots:
         win.close();
     }
 
+    // A hand-edited lexicon name that leads out of data/mb/ is not followed:
+    // the editor reads and writes the default lexicon's table.
+    void configured_lexicon_leading_out_uses_default()
+    {
+        const QByteArray config = testenv::read_file(Settings::config_file_path());
+        const auto restoreConfig = qScopeGuard([config] {
+            testenv::write_file(Settings::config_file_path(), config);
+            Settings::load_all_setting_data_from_file();
+        });
+        // Where data/mb/../../evil leads.
+        const QString evil = testenv::data_dir() + "/evil/corelex.mb";
+        QVERIFY(QDir().mkpath(QFileInfo(evil).path()));
+        QVERIFY(testenv::write_file(testenv::scratch_dir() + "/evil.txt", "e 恶\n"));
+        int count = 0;
+        QVERIFY(txt2mb((testenv::scratch_dir() + "/evil.txt").toUtf8().constData(),
+                       evil.toUtf8().constData(), &count));
+        const QByteArray evilBytes = testenv::read_file(evil);
+        QVERIFY(testenv::write_file(Settings::config_file_path(),
+                                    "[Misc]\ncurUsedLexicon=../../evil\n"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));
+        Settings::load_all_setting_data_from_file();
+
+        const QByteArray original = table_as_text(lexicon_dir() + "/corelex.mb");
+        TextEditWin win;
+        win.slot_open_textEdit_win(EDIT_WUBI_TABLE);
+        QVERIFY(win.isVisible());
+        QCOMPARE(editor(win)->toPlainText().toUtf8(), original);
+        editor(win)->setPlainText(QString::fromUtf8(original) + "zzz 测\n");
+        {
+            ModalClicker clicker({"确认(&OK)"});
+            action(&win, "保存(&S)")->trigger();
+            QCOMPARE(clicker.texts, QStringList{"保存成功！"});
+        }
+        QCOMPARE(table_as_text(lexicon_dir() + "/corelex.mb"), original + "zzz 测\n");
+        QCOMPARE(testenv::read_file(evil), evilBytes);
+
+        QVERIFY(testenv::write_file(testenv::scratch_dir() + "/back.txt", original));
+        QVERIFY(txt2mb((testenv::scratch_dir() + "/back.txt").toUtf8().constData(),
+                       (lexicon_dir() + "/corelex.mb").toUtf8().constData(), &count));
+        win.close();
+    }
+
     void broken_table_does_not_open()
     {
         const QString inUse = lexicon_dir() + "/attach.mb";
@@ -356,6 +450,41 @@ private slots:
         win.slot_open_textEdit_win(EDIT_PINYIN_TABLE);
         QVERIFY(!win.isVisible());
         QVERIFY(testenv::write_file(inUse, good));
+    }
+
+    // A table that cannot be opened leaves the window with the file it
+    // shows: saving that text still goes to that file, never into the
+    // table that failed to open.
+    void failed_open_keeps_the_shown_file()
+    {
+        const QString wubi = lexicon_dir() + "/corelex.mb";
+        const QString pinyin = lexicon_dir() + "/attach.mb";
+        const QByteArray wubiText = table_as_text(wubi);
+        const QByteArray good = testenv::read_file(pinyin);
+        QVERIFY(testenv::write_file(pinyin, good.left(40)));
+        TextEditWin win;
+        win.slot_open_textEdit_win(EDIT_WUBI_TABLE);
+        const QString shown = win.file_path();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("convert mb to txt failed!"));
+        win.slot_open_textEdit_win(EDIT_PINYIN_TABLE);
+        QVERIFY(win.isVisible());
+        QCOMPARE(win.mode(), EDIT_WUBI_TABLE);
+        QCOMPARE(win.file_path(), shown);
+        editor(win)->setPlainText(QString::fromUtf8(wubiText) + "zzz 测\n");
+        {
+            ModalClicker clicker({"确认(&OK)"});
+            action(&win, "保存(&S)")->trigger();
+            QCOMPARE(clicker.texts, QStringList{"保存成功！"});
+        }
+        QCOMPARE(testenv::read_file(pinyin), good.left(40));
+        QCOMPARE(table_as_text(wubi), wubiText + "zzz 测\n");
+
+        QVERIFY(testenv::write_file(pinyin, good));
+        int count = 0;
+        QVERIFY(testenv::write_file(testenv::scratch_dir() + "/back.txt", wubiText));
+        QVERIFY(txt2mb((testenv::scratch_dir() + "/back.txt").toUtf8().constData(),
+                       wubi.toUtf8().constData(), &count));
+        win.close();
     }
 
     void private_directory_is_checked()

@@ -113,6 +113,121 @@ private slots:
         QCOMPARE(QString::fromUtf8(testenv::read_file(user_word_path())), QString::fromUtf8(after));
     }
 
+    void user_word_rule_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("fault");
+        const int none = int(UserWordFault::None), emptyWord = int(UserWordFault::EmptyWord),
+                  badWord = int(UserWordFault::BadWord), emptyCode = int(UserWordFault::EmptyCode),
+                  badCode = int(UserWordFault::BadCode);
+        QTest::newRow("plain") << "你好"
+                               << "ab" << none;
+        QTest::newRow("word holding = and spaces") << "a = b 好"
+                                                   << "ab" << none;
+        QTest::newRow("placeholders") << "$Y年$M月"
+                                      << "date" << none;
+        QTest::newRow("joined emoji (format character)") << "👩\u200D💻"
+                                                         << "ab" << none;
+        QTest::newRow("empty word") << ""
+                                    << "ab" << emptyWord;
+        QTest::newRow("blank word") << " \u3000"
+                                    << "ab" << emptyWord;
+        QTest::newRow("both empty") << ""
+                                    << "" << emptyWord;
+        QTest::newRow("line feed in word") << "好\n坏 abcd"
+                                           << "vbvb" << badWord;
+        QTest::newRow("carriage return in word") << "好\r坏"
+                                                 << "ab" << badWord;
+        QTest::newRow("tab in word") << "好\t坏"
+                                     << "ab" << badWord;
+        QTest::newRow("zero in word") << QString::fromUtf8("好\0坏", 7) << "ab" << badWord;
+        QTest::newRow("line separator in word") << "好\u2028坏"
+                                                << "ab" << badWord;
+        QTest::newRow("next line in word") << "好\u0085坏"
+                                           << "ab" << badWord;
+        QTest::newRow("delete in word") << "好\x7f"
+                                        << "ab" << badWord;
+        QTest::newRow("empty code") << "好"
+                                    << "" << emptyCode;
+        QTest::newRow("tab in code") << "好"
+                                     << "vb\tvb" << badCode;
+        QTest::newRow("space in code") << "好"
+                                       << "a b" << badCode;
+        QTest::newRow("ideographic space in code") << "好"
+                                                   << "a\u3000b" << badCode;
+        QTest::newRow("no-break space in code") << "好"
+                                                << "a\u00A0b" << badCode;
+        QTest::newRow("= in code") << "好"
+                                   << "a=b" << badCode;
+        QTest::newRow("line feed in code") << "好"
+                                           << "ab\n"
+                                           << badCode;
+        QTest::newRow("escape in code") << "好"
+                                        << "a\x1b" << badCode;
+    }
+    void user_word_rule()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, code);
+        QFETCH(int, fault);
+        QCOMPARE(int(check_user_word(word, code)), fault);
+        if (!code.contains('='))
+            QCOMPARE(int(check_user_word_line(user_word_entry(word, code))), fault);
+    }
+
+    void user_word_line_rule_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("entry") << "vbvb=好" << int(UserWordFault::None);
+        QTest::newRow("split at the first =") << "a=b=c" << int(UserWordFault::None);
+        QTest::newRow("no =") << "坏 abcd" << int(UserWordFault::NotAnEntry);
+        QTest::newRow("blank line") << "  " << int(UserWordFault::NotAnEntry);
+        QTest::newRow("only =") << "=" << int(UserWordFault::EmptyWord);
+        QTest::newRow("no code") << "=好" << int(UserWordFault::EmptyCode);
+    }
+    void user_word_line_rule()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, fault);
+        QCOMPARE(int(check_user_word_line(line)), fault);
+        UserWordFault found = UserWordFault::None;
+        const int at = find_invalid_user_word_line({"[UserWord]", "", "ab=好", line}, &found);
+        QCOMPARE(at, fault == int(UserWordFault::None) ? -1 : 3);
+        QCOMPARE(int(found), fault);
+    }
+
+    // Whoever calls them, adding and deleting store nothing that breaks the
+    // rule: the file keeps every byte, and the log says why.
+    void invalid_pairs_leave_the_file_alone_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("line break in the word") << "好\n坏 abcd"
+                                                << "vbvb";
+        QTest::newRow("both empty") << ""
+                                    << "";
+        QTest::newRow("tab in the code") << "好"
+                                         << "vb\tvb";
+        QTest::newRow("= in the code") << "好"
+                                       << "vb=vb";
+    }
+    void invalid_pairs_leave_the_file_alone()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, code);
+        const QByteArray before("[UserWord]\n\nzz=末\n=\n");
+        QVERIFY(testenv::write_file(user_word_path(), before));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is invalid! refused: "));
+        QVERIFY(!add_user_word_to_file(user_word_path(), word, code));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is invalid! refused: "));
+        bool found = true;
+        QVERIFY(!delete_user_word_from_file(user_word_path(), word, code, &found));
+        QVERIFY(!found);
+        QCOMPARE(testenv::read_file(user_word_path()), before);
+    }
+
     void rewrite_replaces_the_file_whole()
     {
         // Another name for the old file keeps the old bytes only if the
@@ -210,7 +325,8 @@ private slots:
         QCOMPARE(dialog.findChild<QLineEdit *>("ledtWordCode")->text(), QString("ab"));
     }
 
-    void ok_refuses_an_empty_field_data()
+    // The fields may come filled from the engine, past the code validator.
+    void ok_refuses_an_invalid_pair_data()
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("code");
@@ -224,8 +340,14 @@ private slots:
         QTest::newRow("no code") << "你好"
                                  << ""
                                  << "编码不能为空！";
+        QTest::newRow("line break in the word") << "好\n坏 abcd"
+                                                << "vbvb"
+                                                << "词组不能含有换行或控制字符！";
+        QTest::newRow("tab in the code") << "你好"
+                                         << "a\tb"
+                                         << "编码不能含有换行、控制字符、空白或“=”！";
     }
-    void ok_refuses_an_empty_field()
+    void ok_refuses_an_invalid_pair()
     {
         QFETCH(QString, word);
         QFETCH(QString, code);

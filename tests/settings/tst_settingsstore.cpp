@@ -739,6 +739,122 @@ private slots:
         QCOMPARE(Settings::get_separate_char(), ',');
     }
 
+    // Lexicon names and skin ids become paths under data/mb/ and skin/: a
+    // hand-edited one that would lead anywhere else falls back to "default",
+    // with a warning, and the next save writes the fallback back.
+    void configured_names_that_lead_out_fall_back_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("lexicon");
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("warnedKey"); // empty: no warning
+        const QString lexKey = "Misc/curUsedLexicon";
+        QTest::newRow("lexicon leads out")
+            << QByteArray("[Misc]\ncurUsedLexicon=../../evil\n") << "default"
+            << "default" << lexKey;
+        QTest::newRow("lexicon dot-dot") << QByteArray("[Misc]\ncurUsedLexicon=..\n") << "default"
+                                         << "default" << lexKey;
+        QTest::newRow("lexicon dot") << QByteArray("[Misc]\ncurUsedLexicon=.\n") << "default"
+                                     << "default" << lexKey;
+        QTest::newRow("lexicon empty") << QByteArray("[Misc]\ncurUsedLexicon=\n") << "default"
+                                       << "default" << lexKey;
+        QTest::newRow("lexicon absolute")
+            << QByteArray("[Misc]\ncurUsedLexicon=/etc\n") << "default"
+            << "default" << lexKey;
+        QTest::newRow("lexicon with a zero character")
+            << QByteArray("[Misc]\ncurUsedLexicon=..\\0x\n") << "default"
+            << "default" << lexKey;
+        QTest::newRow("wubiTable leads out")
+            << QByteArray("[Misc]\ncurUsedLexicon=mine\nwubiTable=../../evil/corelex.mb\n")
+            << "default"
+            << "default"
+            << "Misc/wubiTable";
+        QTest::newRow("wubiTable empty")
+            << QByteArray("[Misc]\ncurUsedLexicon=mine\nwubiTable=\n") << "default"
+            << "default"
+            << "Misc/wubiTable";
+        QTest::newRow("pinyinTable absolute")
+            << QByteArray("[Misc]\ncurUsedLexicon=mine\npinyinTable=/tmp/x/attach.mb\n")
+            << "default"
+            << "default"
+            << "Misc/pinyinTable";
+        QTest::newRow("skin leads out") << QByteArray("[Ui]\ncurSkinId=../../evil\n") << "default"
+                                        << "default"
+                                        << "Ui/curSkinId";
+        QTest::newRow("skin dot-dot") << QByteArray("[Ui]\ncurSkinId=..\n") << "default"
+                                      << "default"
+                                      << "Ui/curSkinId";
+        QTest::newRow("skin empty") << QByteArray("[Ui]\ncurSkinId=\n") << "default"
+                                    << "default"
+                                    << "Ui/curSkinId";
+        QTest::newRow("names of one directory kept")
+            << QByteArray("[Misc]\ncurUsedLexicon=my..lex\nwubiTable=my..lex/corelex.mb\n"
+                          "pinyinTable=my..lex/attach.mb\n[Ui]\ncurSkinId=深色 skin\n")
+            << "my..lex"
+            << "深色 skin" << QString();
+    }
+    void configured_names_that_lead_out_fall_back()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, lexicon);
+        QFETCH(QString, skin);
+        QFETCH(QString, warnedKey);
+        write_config(content);
+        if (!warnedKey.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(" is invalid as " + warnedKey +
+                                                    "! \"default\" is used instead$"));
+        Settings::load_all_setting_data_from_file();
+        QCOMPARE(Settings::get_cur_used_lexicon(), lexicon);
+        QCOMPARE(Settings::get_cur_skin_id(), skin);
+        // The user's text stays until the panel saves; the save writes what
+        // the panel uses.
+        QCOMPARE(testenv::read_file(config_ini()), content);
+        Settings::set_radius(7);
+        Settings::save_all_setting_data_to_file();
+        QCOMPARE(ini_value("Misc/curUsedLexicon").toString(), lexicon);
+        QCOMPARE(ini_value("Misc/wubiTable").toString(), lexicon + "/corelex.mb");
+        QCOMPARE(ini_value("Misc/pinyinTable").toString(), lexicon + "/attach.mb");
+        QCOMPARE(ini_value("Ui/curSkinId").toString(), skin);
+    }
+
+    // Whoever hands the store a name, it becomes a path under data/mb/ or
+    // skin/ only if it names one directory there.
+    void setters_refuse_names_that_lead_out_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "mine"
+                               << "mine";
+        QTest::newRow("leads out") << "../../evil"
+                                   << "default";
+        QTest::newRow("dot-dot") << ".."
+                                 << "default";
+        QTest::newRow("empty") << ""
+                               << "default";
+        QTest::newRow("zero character") << QString::fromUtf8("x\0y", 3) << "default";
+    }
+    void setters_refuse_names_that_lead_out()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        Settings::load_all_setting_data_from_file();
+        if (stored != name)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is invalid as Ui/curSkinId!"));
+        Settings::set_cur_skin_id(name);
+        Settings::save_cur_skin_id_to_file();
+        QCOMPARE(Settings::get_cur_skin_id(), stored);
+        QCOMPARE(ini_value("Ui/curSkinId").toString(), stored);
+
+        if (stored != name)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("is invalid as Misc/curUsedLexicon!"));
+        Settings::save_cur_used_lexicon_to_file(name);
+        QCOMPARE(Settings::get_cur_used_lexicon(), stored);
+        QCOMPARE(ini_value("Misc/curUsedLexicon").toString(), stored);
+        QCOMPARE(ini_value("Misc/wubiTable").toString(), stored + "/corelex.mb");
+    }
+
     void lexicon_and_skin_lists()
     {
         const QString mb = testenv::data_dir() + "/data/mb/";
