@@ -71,6 +71,7 @@ private slots:
         QVERIFY(m_kb->isHidden());
         QCOMPARE(m_kb->objectName(), QStringLiteral("Keyboard"));
         QCOMPARE(m_kb->size(), QSize(388, 162));
+        QCOMPARE(m_kb->windowTitle(), QStringLiteral("青禾软键盘"));
         const Qt::WindowFlags f = m_kb->windowFlags();
         QVERIFY(f.testFlag(Qt::Tool) && f.testFlag(Qt::FramelessWindowHint) &&
                 f.testFlag(Qt::WindowStaysOnTopHint) && f.testFlag(Qt::WindowDoesNotAcceptFocus));
