@@ -863,6 +863,11 @@ void TestSettingWin::customKeys_data()
         << ""
         << " "
         << "※" << true << QStringList{"", "※", "", "%"};
+    QTest::newRow("soft keyboard, symbols outside the BMP")
+        << "定义软键盘" << int(SYM_KEY_5) << true << "？"
+        << ""
+        << "𠀀"
+        << "😀" << true << QStringList{"𠀀", "😀", "", "%"};
     QTest::newRow("cancel keeps the key") << "定义软键盘" << int(SYM_KEY_5) << true << "？"
                                           << ""
                                           << "x"
