@@ -17,6 +17,8 @@ packages=(
     fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
     # sounds
     alsa-utils
+    # scripts/gallery.sh
+    python3
 )
 if [ -n "${TARNEL_EXTRA_PACKAGES:-}" ]; then
     # shellcheck disable=SC2206

@@ -35,6 +35,13 @@ PreeditCaretText escape_preedit_caret(const QString &text, int pos, bool externI
     QString t = text;
     pos = codepoint_pos_to_utf16(t, pos);
 
+    // "&" goes first: the entities below begin with one, and a preedit that
+    // holds "&lt;" must show those four characters, not "<".
+    if (t.contains(QLatin1Char('&'))) {
+        const int n = t.leftRef(pos).count(QLatin1Char('&'));
+        t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+        pos += 4 * n;
+    }
     if (t.contains(QLatin1Char('<')) || t.contains(QLatin1Char('>'))) {
         int n = 0;
         for (int i = 0; i < pos; ++i) {

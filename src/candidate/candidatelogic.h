@@ -24,7 +24,7 @@ struct PreeditCaretText
     int caretPos = -1; // index of the mark in the escaped text, -1: no caret
 };
 
-// Escapes "<", ">" (and spaces unless another input method is active) as
+// Escapes "&", "<", ">" (and spaces unless another input method is active) as
 // HTML entities and finds the caret position inside the escaped text.
 // pos is fcitx's caret in code points. Empty text or text beginning with
 // "#" has no caret.

@@ -194,21 +194,39 @@ bool DictQueryWin::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The boxes name the word on show; the search field may have been typed over
+// since, so it is never what is saved or deleted.
+bool DictQueryWin::has_headword(const QString &refusal)
+{
+    if (!m_curWord.trimmed().isEmpty())
+        return true;
+    qWarning() << "dict headword is empty!";
+    inform(this, refusal);
+    return false;
+}
+
 void DictQueryWin::slot_action_save_custom_word()
 {
-    if (!ask_yes(this, QStringLiteral("确定保存对词条【 %1 】的修改？").arg(m_curWord)))
+    if (!has_headword(QStringLiteral("词条为空，无法保存！")))
+        return;
+    // Kept: the engine may open another word while the box waits.
+    const QString word = m_curWord;
+    if (!ask_yes(this, QStringLiteral("确定保存对词条【 %1 】的修改？").arg(word)))
         return;
     QString explanation = ui->textEditExplain->toPlainText();
-    explanation.remove(QStringLiteral("【 %1 】\n").arg(m_curWord));
-    const int rc = m_dictQuery->dict_add_custom_word(ui->ledtFind->text(), explanation);
+    explanation.remove(QStringLiteral("【 %1 】\n").arg(word));
+    const int rc = m_dictQuery->dict_add_custom_word(word, explanation);
     inform(this, rc == 0 ? QStringLiteral("保存成功！") : QStringLiteral("保存失败！"));
 }
 
 void DictQueryWin::slot_action_del_custom_word()
 {
-    if (!ask_yes(this, QStringLiteral("确定删除词条【 %1 】？").arg(m_curWord)))
+    if (!has_headword(QStringLiteral("词条为空，无法删除！")))
         return;
-    if (m_dictQuery->dict_del_custom_word(ui->ledtFind->text()) == 0) {
+    const QString word = m_curWord;
+    if (!ask_yes(this, QStringLiteral("确定删除词条【 %1 】？").arg(word)))
+        return;
+    if (m_dictQuery->dict_del_custom_word(word) == 0) {
         ui->textEditExplain->clear();
         inform(this, QStringLiteral("词条删除成功！"));
     } else {

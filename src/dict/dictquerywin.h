@@ -51,6 +51,8 @@ private:
     void find_word_list(const QString &text);
     void update_candidate_word_list(const QStringList &words);
     void connect_list_signal();
+    // False, after telling the user why, when no word is on show.
+    bool has_headword(const QString &refusal);
     // The focused one of the three text controls, or null.
     QWidget *focused_text_control() const;
 

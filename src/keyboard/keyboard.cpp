@@ -34,7 +34,9 @@ bool is_letter_key(int idx)
 void KeyboardForm::setup_ui(QWidget *keyboard)
 {
     keyboard->setObjectName(QStringLiteral("Keyboard"));
-    keyboard->setWindowTitle(QStringLiteral("Form"));
+    // Named like the panel's other windows; task switchers and screen
+    // readers show it.
+    keyboard->setWindowTitle(QStringLiteral("青禾软键盘"));
     keyboard->setFixedSize(vkgeo::kWidth, vkgeo::kHeight);
 
     frame = new QFrame(keyboard);

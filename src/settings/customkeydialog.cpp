@@ -1,5 +1,6 @@
 #include "settings/customkeydialog.h"
 
+#include "candidate/candidatelogic.h"
 #include "common/framelesschrome.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 
 namespace {
@@ -19,6 +21,22 @@ template <typename W> W *make(QWidget *parent, const char *name, const QRect &ge
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(geometry);
     return w;
+}
+
+// A symbol field holds one character, which may be a surrogate pair (a
+// symbol outside the Basic Multilingual Plane): a length limit of one UTF-16
+// unit would keep half of it.
+void limit_to_one_character(QLineEdit *field)
+{
+    field->setMaxLength(2);
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(".?"), QRegularExpression::DotMatchesEverythingOption),
+        field));
+}
+
+QString first_character(const QString &text)
+{
+    return text.left(codepoint_pos_to_utf16(text, 1));
 }
 
 } // namespace
@@ -56,13 +74,13 @@ void Ui_CustomKeyDialog::setupUi(QDialog *dialog)
     label_3 = make<QLabel>(frame, "label_3", QRect(40, 92, 80, 28));
     label_3->setText(QStringLiteral("正常字符"));
     ledtComm = make<QLineEdit>(frame, "ledtComm", QRect(130, 92, 60, 28));
-    ledtComm->setMaxLength(1);
+    limit_to_one_character(ledtComm);
     ledtComm->setAlignment(Qt::AlignCenter);
 
     label_2 = make<QLabel>(frame, "label_2", QRect(40, 130, 80, 28));
     label_2->setText(QStringLiteral("上档字符"));
     ledtShift = make<QLineEdit>(frame, "ledtShift", QRect(130, 130, 60, 28));
-    ledtShift->setMaxLength(1);
+    limit_to_one_character(ledtShift);
     ledtShift->setAlignment(Qt::AlignCenter);
 
     btnOk = make<QPushButton>(frame, "btnOk", QRect(70, 175, 80, 30));
@@ -97,9 +115,9 @@ void CustomKeyDialog::set_custom_symbol(VirtualKeyboardMode mode, const QString 
         ui.ledtComm->setEnabled(false);
     } else {
         ui.ledtComm->setEnabled(true);
-        ui.ledtComm->setText(commSymbol);
+        ui.ledtComm->setText(first_character(commSymbol));
     }
-    ui.ledtShift->setText(shiftSymbol);
+    ui.ledtShift->setText(first_character(shiftSymbol));
     if (ui.ledtComm->isEnabled())
         ui.ledtComm->setFocus();
     else

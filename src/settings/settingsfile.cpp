@@ -4,6 +4,7 @@
 
 #include "common/datadir.h"
 #include "settings/configinicheck.h"
+#include "settings/iniutf8codec.h"
 
 #include <QDebug>
 #include <QDir>
@@ -172,7 +173,7 @@ struct ConfigIni
         const QString path = vetted == Vetted::Unusable ? QStringLiteral("/dev/null/config.ini")
                                                         : Settings::config_file_path();
         ini = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        ini->setIniCodec("UTF-8");
+        ini->setIniCodec(IniUtf8Codec::instance());
     }
     static QByteArray read_config()
     {

@@ -40,7 +40,7 @@
 #include <QTextStream>
 #include <QUrl>
 
-const char *const SettingWin::kFeedbackUrl = "https://tarnel.example.org/feedback";
+const char *const SettingWin::kFeedbackSection = "feedback";
 
 namespace {
 
@@ -348,7 +348,7 @@ void SettingWin::on_listWidget_currentRowChanged(int row)
     };
     const int id = item->data(Qt::UserRole).toInt();
     if (id == ITEM_BUG_FEEDBACK) {
-        QDesktopServices::openUrl(QUrl(QString::fromLatin1(kFeedbackUrl)));
+        open_help_page(QString::fromLatin1(kFeedbackSection));
         // The entry is a link, not a page: the page on show stays selected.
         const QSignalBlocker blocker(ui.listWidget);
         ui.listWidget->setCurrentRow(m_lastPageRow);
@@ -739,13 +739,27 @@ void SettingWin::on_btnClose_clicked()
 
 void SettingWin::on_btnHelp_clicked()
 {
+    open_help_page();
+}
+
+// Firefox gets a section as a file URL with its fragment and scrolls to it.
+// The desktop's handler (xdg-open) takes such a URL for a file name and would
+// open nothing, so it gets the page alone.
+void SettingWin::open_help_page(const QString &section)
+{
     // Started with an argument list: the path never passes through a shell.
     const QString help = tarnel_data_path(QStringLiteral("help/help.html"));
+    QString target = help;
+    if (!section.isEmpty()) {
+        QUrl url = QUrl::fromLocalFile(help);
+        url.setFragment(section);
+        target = url.toString(QUrl::FullyEncoded);
+    }
     const QString firefox = QStandardPaths::findExecutable(QStringLiteral("firefox"));
     if (!firefox.isEmpty()) {
         QProcess process;
         process.setProgram(firefox);
-        process.setArguments({help});
+        process.setArguments({target});
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         if (process.startDetached())

@@ -44,8 +44,8 @@ public:
         PAGE_ITEM_COUNT
     };
 
-    // Where "问题反馈" leads.
-    static const char *const kFeedbackUrl;
+    // The section of the shipped help page that "问题反馈" opens.
+    static const char *const kFeedbackSection;
 
     explicit SettingWin(QWidget *parent = nullptr);
     ~SettingWin() override;
@@ -165,6 +165,8 @@ private slots:
     void on_btnRestoreShortcutKey_clicked();
 
 private:
+    // The shipped help page, at `section` (an anchor of the page) if given.
+    static void open_help_page(const QString &section = QString());
     void connect_form_signals(); // the form's controls to the on_<name>_<signal> slots
     void open_common();          // reset working copy, fill, show, activate
     void init_common_page();

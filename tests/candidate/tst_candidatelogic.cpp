@@ -24,6 +24,11 @@ private slots:
         QTest::newRow("space not escaped for another IM") << "a b" << 3 << true << "a b" << 3;
         QTest::newRow("both") << "< a" << 3 << false << "&lt;&nbsp;a" << 11;
         QTest::newRow("caret before escapes") << "a b<" << 1 << false << "a&nbsp;b&lt;" << 1;
+        // "&" first, or an entity the user typed would be shown decoded.
+        QTest::newRow("typed entity stays text") << "&lt;" << 4 << false << "&amp;lt;" << 8;
+        QTest::newRow("amp before caret, lt after") << "a&b<c" << 2 << false << "a&amp;b&lt;c" << 6;
+        QTest::newRow("amp after caret") << "a b&" << 2 << false << "a&nbsp;b&amp;" << 7;
+        QTest::newRow("amp for another IM") << "&&" << 1 << true << "&amp;&amp;" << 5;
         QTest::newRow("negative caret clamps to start") << "ab" << -7 << false << "ab" << 0;
         QTest::newRow("caret past the end clamps") << "ab" << 99 << false << "ab" << 2;
         // fcitx counts code points; 𠀀 is one character but two UTF-16 units.

@@ -211,6 +211,73 @@ private slots:
         QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中国")), QString());
     }
 
+    void save_and_delete_act_on_the_named_entry()
+    {
+        // An entry is chosen, then the field is typed over: the boxes name
+        // the chosen entry, so that is the one changed.
+        m_win->slot_open_win(QStringLiteral("中"));
+        ui()->listWidgetCandi->setCurrentRow(ui()->listWidgetCandi->row(
+            ui()->listWidgetCandi->findItems("中国", Qt::MatchExactly).value(0)));
+        QCOMPARE(m_win->current_word(), QStringLiteral("中国"));
+        ui()->ledtFind->setText(QStringLiteral("别的词"));
+        ui()->textEditExplain->setPlainText(QStringLiteral("【 中国 】\n改过的解释"));
+
+        QString asked, told;
+        answer_box(QStringLiteral("是(&Y)"), &asked);
+        QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
+        ui()->actionSave->trigger();
+        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
+        QCOMPARE(asked, QStringLiteral("确定保存对词条【 中国 】的修改？"));
+        QCOMPARE(told, QStringLiteral("保存成功！"));
+        QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中国")),
+                 QStringLiteral("改过的解释"));
+        QVERIFY(DictQuery().dict_query_word_list(QStringLiteral("别的词")).isEmpty());
+
+        told.clear();
+        answer_box(QStringLiteral("是(&Y)"), &asked);
+        QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
+        ui()->actionDelete->trigger();
+        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
+        QCOMPARE(asked, QStringLiteral("确定删除词条【 中国 】？"));
+        QCOMPARE(told, QStringLiteral("词条删除成功！"));
+        QCOMPARE(DictQuery().dict_query_word_list(QStringLiteral("中")),
+                 (QStringList{"中", "中中"}));
+    }
+
+    void empty_headword_is_refused_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("shown"); // the word the window was opened with
+        QTest::addColumn<QString>("field");
+        for (bool save : {true, false}) {
+            const char *op = save ? "save" : "delete";
+            QTest::addRow("%s, nothing shown yet", op) << save << QString() << QString();
+            QTest::addRow("%s, only a typed field", op) << save << QString() << "中国";
+            QTest::addRow("%s, blanks shown", op) << save << "  "
+                                                  << "  ";
+        }
+    }
+    void empty_headword_is_refused()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, shown);
+        QFETCH(QString, field);
+        m_win->slot_open_win(shown);
+        ui()->ledtFind->setText(field);
+        ui()->textEditExplain->setPlainText(QStringLiteral("孤立的解释"));
+        QString told;
+        answer_box(QStringLiteral("确认(&OK)"), &told);
+        (save ? ui()->actionSave : ui()->actionDelete)->trigger();
+        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
+        QCOMPARE(told, save ? QStringLiteral("词条为空，无法保存！")
+                            : QStringLiteral("词条为空，无法删除！"));
+        // Nothing stored, nothing removed.
+        QCOMPARE(DictQuery().dict_query_word_list(QString()), (QStringList{"中", "中国", "中中"}));
+        QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中国")),
+                 QStringLiteral("国家"));
+        QCOMPARE(ui()->textEditExplain->toPlainText(), QStringLiteral("孤立的解释"));
+    }
+
     void edit_actions_follow_focus()
     {
         m_win->slot_open_win(QStringLiteral("中"));

@@ -71,6 +71,7 @@ private slots:
         QVERIFY(m_kb->isHidden());
         QCOMPARE(m_kb->objectName(), QStringLiteral("Keyboard"));
         QCOMPARE(m_kb->size(), QSize(388, 162));
+        QCOMPARE(m_kb->windowTitle(), QStringLiteral("青禾软键盘"));
         const Qt::WindowFlags f = m_kb->windowFlags();
         QVERIFY(f.testFlag(Qt::Tool) && f.testFlag(Qt::FramelessWindowHint) &&
                 f.testFlag(Qt::WindowStaysOnTopHint) && f.testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -118,6 +119,43 @@ private slots:
         QCOMPARE(m_kb->key(id)->shift_symbol(), shift);
         // Special keys never show a symbol.
         QCOMPARE(m_kb->key(54)->normal_symbol(), QString());
+    }
+
+    void whole_layout_matches_fixture_data()
+    {
+        QTest::addColumn<int>("layout");
+        for (int l = 0; l <= 12; ++l)
+            QTest::newRow(qPrintable(QString::number(l))) << l;
+    }
+    void whole_layout_matches_fixture()
+    {
+        // Every symbol key of a fixed layout against the reference table:
+        // a key cap shows the symbols it types, so a wrong cell is a wrong
+        // character in the user's text.
+        QFETCH(int, layout);
+        const QStringList lines =
+            QString::fromUtf8(testenv::read_file(testenv::fixture("keyboard/layouts.tsv")))
+                .split(QLatin1Char('\n'));
+        m_kb->slot_open_win(VirtualKeyboardMode(layout));
+        QStringList wrong;
+        int keys = 0;
+        for (const QString &line : lines) {
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.value(0).toInt() != layout)
+                continue;
+            const int id = f.value(1).toInt();
+            const KeyButton *key = m_kb->key(id);
+            ++keys;
+            if (key->normal_symbol() != f.value(2) || key->shift_symbol() != f.value(3))
+                wrong << QStringLiteral("key %1: \"%2\" \"%3\", expected \"%4\" \"%5\"")
+                             .arg(id)
+                             .arg(key->normal_symbol(), key->shift_symbol(), f.value(2),
+                                  f.value(3));
+        }
+        QCOMPARE(keys, 47);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
     void user_layout_shows_custom_symbols()

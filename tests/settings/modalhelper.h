@@ -66,10 +66,13 @@ private:
 // that no key of the test keyboard produces arrive like typed ones.
 inline void type_text(QWidget *target, const QString &text)
 {
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    // One event per character, as the X server delivers them: a character
+    // outside the Basic Multilingual Plane arrives as one surrogate pair.
+    for (const uint ucs : text.toUcs4()) {
+        const QString ch = QString::fromUcs4(&ucs, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &release);
     }
 }

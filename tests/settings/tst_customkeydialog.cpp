@@ -1,5 +1,6 @@
 // The custom symbol-key dialog on its own: preparing per keyboard, the
-// single-space rule, cancelling without a result, and its frame.
+// single-space rule, one character (code point) per field, cancelling
+// without a result, and its frame.
 #include "modalhelper.h"
 #include "resources/resources.h"
 #include "settings/customkeydialog.h"
@@ -18,6 +19,8 @@ private slots:
     void initTestCase() { tarnel_init_resources(); }
     void prepare_data();
     void prepare();
+    void storedSymbolShownWhole_data();
+    void storedSymbolShownWhole();
     void confirm_data();
     void confirm();
     void cancelEmitsNothing_data();
@@ -57,6 +60,32 @@ void TestCustomKeyDialog::prepare()
     QCOMPARE(dialog.form().ledtShift->text(), QString("%"));
 }
 
+void TestCustomKeyDialog::storedSymbolShownWhole_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("BMP") << "，"
+                         << "，";
+    QTest::newRow("astral") << "𠀀"
+                            << "𠀀";
+    QTest::newRow("hand-written longer symbol keeps its first character") << "ab"
+                                                                          << "a";
+    QTest::newRow("longer symbol starting astral") << "😀b"
+                                                   << "😀";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestCustomKeyDialog::storedSymbolShownWhole()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    CustomKeyDialog dialog;
+    dialog.set_custom_symbol(VK_CUSTOM_CHAR, "Q", stored, stored);
+    QCOMPARE(dialog.form().ledtComm->text(), shown);
+    QCOMPARE(dialog.form().ledtShift->text(), shown);
+}
+
 void TestCustomKeyDialog::confirm_data()
 {
     QTest::addColumn<QString>("typedComm");
@@ -80,6 +109,24 @@ void TestCustomKeyDialog::confirm_data()
                                    << ""
                                    << ""
                                    << "";
+    // One character each, a surrogate pair outside the Basic Multilingual
+    // Plane included.
+    QTest::newRow("astral symbols") << "𠀀"
+                                    << "😀"
+                                    << "𠀀"
+                                    << "😀";
+    QTest::newRow("astral and BMP") << "𝄞"
+                                    << "★"
+                                    << "𝄞"
+                                    << "★";
+    QTest::newRow("second character refused") << "★☆"
+                                              << "ab"
+                                              << "★"
+                                              << "a";
+    QTest::newRow("nothing after an astral symbol") << "𠀀x"
+                                                    << "x😀"
+                                                    << "𠀀"
+                                                    << "x";
 }
 
 void TestCustomKeyDialog::confirm()
@@ -145,8 +192,6 @@ void TestCustomKeyDialog::frame()
     QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(dialog.windowTitle(), QString("Dialog"));
     QCOMPARE(dialog.form().label->text(), QString("键盘字符自定义"));
-    QCOMPARE(dialog.form().ledtComm->maxLength(), 1);
-    QCOMPARE(dialog.form().ledtShift->maxLength(), 1);
 
     dialog.show();
     dialog.activateWindow();

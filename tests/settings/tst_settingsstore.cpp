@@ -377,6 +377,55 @@ private slots:
                  changeEverything ? QString("KEY_PAGE_DWON") : QString("KEY_EQUAL"));
     }
 
+    void custom_symbols_survive_the_file_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("ASCII") << "$";
+        QTest::newRow("full-width punctuation") << "，";
+        QTest::newRow("ideograph") << "甲";
+        // Outside the Basic Multilingual Plane: two UTF-16 units each.
+        QTest::newRow("extension B ideograph") << "𠀀";
+        QTest::newRow("emoji") << "😀";
+        QTest::newRow("astral symbol after a BMP one") << "甲𝄞";
+    }
+    void custom_symbols_survive_the_file()
+    {
+        // The engine reads these lists from config.ini as UTF-8, so the
+        // symbol must be there as such, and stay through later writes of
+        // other keys (each rewrites the whole file).
+        QFETCH(QString, symbol);
+        const QByteArray utf8 = symbol.toUtf8();
+        // The raw value lines of the two groups; key 0 comes first in both.
+        const auto lists = [] {
+            const QByteArray file = testenv::read_file(config_ini());
+            QByteArrayList found;
+            for (const char *group : {"[CoustomChar]\nvalueList=", "[CoustomMark]\nvalueList="}) {
+                const int at = file.indexOf(group);
+                const int from = at + int(qstrlen(group));
+                found << (at < 0 ? QByteArray() : file.mid(from, file.indexOf('\n', from) - from));
+            }
+            return found;
+        };
+        Settings::load_all_setting_data_from_file();
+        const CustomKeyValue next = Settings::get_custom_key_info_(SYM_KEY_1);
+        Settings::set_custom_key_info(SYM_KEY_0, {symbol, "x", "y", symbol});
+        Settings::save_all_setting_data_to_file();
+        const QByteArrayList written = lists();
+        QVERIFY2(written.at(0).startsWith("\"" + utf8 + " x "), written.at(0).constData());
+        QVERIFY2(written.at(1).startsWith("\"y " + utf8 + " "), written.at(1).constData());
+
+        Settings::save_vk_mode_flg_to_file(3);
+        QCOMPARE(lists(), written);
+        Settings::load_all_setting_data_from_file();
+        const CustomKeyValue v = Settings::get_custom_key_info_(SYM_KEY_0);
+        QCOMPARE((QStringList{v.charNormal, v.charShift, v.markNormal, v.markShift}),
+                 (QStringList{symbol, "x", "y", symbol}));
+        // The key after it kept its own symbols.
+        const CustomKeyValue b = Settings::get_custom_key_info_(SYM_KEY_1);
+        QCOMPARE((QStringList{b.charNormal, b.charShift, b.markNormal, b.markShift}),
+                 (QStringList{next.charNormal, next.charShift, next.markNormal, next.markShift}));
+    }
+
     void missing_keys_read_as_absent()
     {
         write_config("[Misc]\nuserWordFlg=1\n");

@@ -106,7 +106,6 @@ QMap<QString, QVariant> ini_values()
 
 } // namespace
 
-// Receives the URLs the window hands to the desktop.
 // Reads how many receivers a signal has; the count is protected in QObject.
 class ReceiverCount : public QObject
 {
@@ -118,6 +117,7 @@ public:
     }
 };
 
+// Receives the URLs the window hands to the desktop.
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -125,6 +125,54 @@ public:
     QList<QUrl> urls;
 public slots:
     void open(const QUrl &url) { urls << url; }
+};
+
+// While it lives, PATH starts with a directory that holds a stand-in firefox
+// recording its arguments, one a line, or (without a browser) PATH holds no
+// browser at all. File URLs handed to the desktop are caught either way.
+class BrowserStandIn
+{
+public:
+    explicit BrowserStandIn(bool withBrowser) : m_path(qgetenv("PATH"))
+    {
+        const QString bin =
+            testenv::scratch_dir() + (withBrowser ? "/browser-bin" : "/no-browser-bin");
+        QDir().mkpath(bin);
+        QFile::remove(m_record);
+        if (withBrowser) {
+            const QByteArray record = m_record.toUtf8();
+            testenv::write_file(bin + "/firefox", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record +
+                                                      ".tmp' && mv '" + record + ".tmp' '" +
+                                                      record + "'\n");
+            QFile::setPermissions(bin + "/firefox",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("PATH", bin.toUtf8() + ":" + m_path);
+        } else {
+            qputenv("PATH", bin.toUtf8());
+        }
+        QDesktopServices::setUrlHandler("file", &m_desktop, "open");
+    }
+    ~BrowserStandIn()
+    {
+        QDesktopServices::unsetUrlHandler("file");
+        qputenv("PATH", m_path);
+    }
+    BrowserStandIn(const BrowserStandIn &) = delete;
+    BrowserStandIn &operator=(const BrowserStandIn &) = delete;
+
+    // What the browser was started with; empty when it was not within 10 s.
+    QByteArray arguments() const
+    {
+        if (!testenv::wait_until([&] { return QFile::exists(m_record); }, 10000))
+            return QByteArray();
+        return testenv::read_file(m_record);
+    }
+    QList<QUrl> desktop_urls() const { return m_desktop.urls; }
+
+private:
+    const QByteArray m_path;
+    const QString m_record = testenv::scratch_dir() + "/firefox-args";
+    UrlCatcher m_desktop;
 };
 
 class TestSettingWin : public QObject
@@ -184,6 +232,9 @@ private slots:
     void cancelKeepsEdits();
     void frame();
     void helpButton();
+    void helpWithoutBrowser_data();
+    void helpWithoutBrowser();
+    void feedbackSectionIsShipped();
     void roundTrip();
 };
 
@@ -286,17 +337,20 @@ void TestSettingWin::pageModeButton()
 
 void TestSettingWin::pageSelection()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("https", &catcher, "open");
-
     select_page("版本信息");
     QCOMPARE(ui().stackedWidget->currentWidget(), ui().pageVersionInfo);
     const int versionRow = ui().listWidget->currentRow();
 
-    // The feedback entry opens the page in the browser and changes no page.
-    select_page("问题反馈");
-    QDesktopServices::unsetUrlHandler("https");
-    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(SettingWin::kFeedbackUrl)});
+    // The feedback entry opens the shipped help page at its feedback
+    // section in the browser and changes no page.
+    {
+        BrowserStandIn browser(true);
+        select_page("问题反馈");
+        QUrl expected = QUrl::fromLocalFile(tarnel_data_path("help/help.html"));
+        expected.setFragment("feedback");
+        QCOMPARE(browser.arguments(), expected.toEncoded() + "\n");
+        QVERIFY(browser.desktop_urls().isEmpty());
+    }
     QCOMPARE(ui().stackedWidget->currentWidget(), ui().pageVersionInfo);
     QCOMPARE(ui().listWidget->currentRow(), versionRow);
 
@@ -809,6 +863,11 @@ void TestSettingWin::customKeys_data()
         << ""
         << " "
         << "※" << true << QStringList{"", "※", "", "%"};
+    QTest::newRow("soft keyboard, symbols outside the BMP")
+        << "定义软键盘" << int(SYM_KEY_5) << true << "？"
+        << ""
+        << "𠀀"
+        << "😀" << true << QStringList{"𠀀", "😀", "", "%"};
     QTest::newRow("cancel keeps the key") << "定义软键盘" << int(SYM_KEY_5) << true << "？"
                                           << ""
                                           << "x"
@@ -934,20 +993,44 @@ void TestSettingWin::frame()
 
 void TestSettingWin::helpButton()
 {
-    // A stand-in browser records what it was asked to open.
-    const QString bin = testenv::scratch_dir() + "/bin";
-    const QString record = testenv::scratch_dir() + "/firefox-args";
-    QVERIFY(testenv::write_file(bin + "/firefox", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" +
-                                                      record.toUtf8() + ".tmp' && mv '" +
-                                                      record.toUtf8() + ".tmp' '" +
-                                                      record.toUtf8() + "'\n"));
-    QFile::setPermissions(bin + "/firefox", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ":" + path);
+    BrowserStandIn browser(true);
     QTest::mouseClick(ui().btnHelp, Qt::LeftButton);
-    qputenv("PATH", path);
-    QVERIFY(testenv::wait_until([&] { return QFile::exists(record); }, 10000));
-    QCOMPARE(testenv::read_file(record), tarnel_data_path("help/help.html").toUtf8() + "\n");
+    QCOMPARE(browser.arguments(), tarnel_data_path("help/help.html").toUtf8() + "\n");
+}
+
+void TestSettingWin::helpWithoutBrowser_data()
+{
+    QTest::addColumn<QString>("page"); // the list entry to choose, empty: the help button
+    QTest::newRow("help button") << QString();
+    QTest::newRow("feedback") << QStringLiteral("问题反馈");
+}
+void TestSettingWin::helpWithoutBrowser()
+{
+    // The desktop's handler gets the page itself: a URL with a fragment is
+    // taken for a file name by xdg-open.
+    QFETCH(QString, page);
+    BrowserStandIn none(false);
+    if (page.isEmpty())
+        QTest::mouseClick(ui().btnHelp, Qt::LeftButton);
+    else
+        select_page(page);
+    QCOMPARE(none.desktop_urls(),
+             QList<QUrl>{QUrl::fromLocalFile(tarnel_data_path("help/help.html"))});
+}
+
+void TestSettingWin::feedbackSectionIsShipped()
+{
+    // The anchor the feedback entry opens exists in the page that is shipped,
+    // and says what a report needs: the log file and the version string.
+    const QString page = QString::fromUtf8(
+        testenv::read_file(testenv::build_dir() + "/generated/skel/help/help.html"));
+    const int start = page.indexOf(QStringLiteral("<section id=\"feedback\">"));
+    QVERIFY(start >= 0);
+    const QString section = page.mid(start, page.indexOf("</section>", start) - start);
+    QVERIFY(section.contains(QStringLiteral("<h2>问题反馈</h2>")));
+    QVERIFY(section.contains(QStringLiteral("<code>~/.local/tarnel/log.txt</code>")));
+    QVERIFY(section.contains(QStringLiteral("版本信息")));
+    QVERIFY(page.contains(QStringLiteral("<a href=\"#feedback\">问题反馈</a>")));
 }
 
 void TestSettingWin::everyFormSlotIsConnectedOnce()
