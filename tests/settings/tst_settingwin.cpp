@@ -243,9 +243,8 @@ class TestSettingWin : public QObject
         m_win->slot_open_win();
     }
 
-    // Runs `click`, answering the dialog of type D it opens with `act`.
-    template <typename D>
-    void answer_dialog(const std::function<void()> &click, const std::function<void(D *)> &act)
+    // Clicks the control and answers the dialog of type D it opens with `act`.
+    template <typename D> void answer_dialog(QWidget *control, const std::function<void(D *)> &act)
     {
         ModalStep step([&](QWidget *modal) {
             auto *dialog = qobject_cast<D *>(modal);
@@ -254,8 +253,21 @@ class TestSettingWin : public QObject
             act(dialog);
             return true;
         });
-        click();
+        QTest::mouseClick(control, Qt::LeftButton);
         QVERIFY2(step.done(), D::staticMetaObject.className());
+    }
+
+    // What the dialog that the control opens starts at (it is cancelled).
+    template <typename D, typename V>
+    QVariant dialog_start(QWidget *control, V (D::*current)() const)
+    {
+        V start;
+        show_page_of(control);
+        answer_dialog<D>(control, [&](D *d) {
+            start = (d->*current)();
+            d->reject();
+        });
+        return start;
     }
 
     // What the control shows of its value.
@@ -273,27 +285,10 @@ class TestSettingWin : public QObject
             return qobject_cast<QComboBox *>(control)->currentText();
         case Kind::LineText:
             return qobject_cast<QLineEdit *>(control)->text();
-        case Kind::ColourButton: {
-            // The colour the dialog starts at.
-            QColor start;
-            show_page_of(control);
-            answer_dialog<QColorDialog>([&] { QTest::mouseClick(control, Qt::LeftButton); },
-                                        [&](QColorDialog *d) {
-                                            start = d->currentColor();
-                                            d->reject();
-                                        });
-            return start;
-        }
-        case Kind::FontButton: {
-            QFont start;
-            show_page_of(control);
-            answer_dialog<QFontDialog>([&] { QTest::mouseClick(control, Qt::LeftButton); },
-                                       [&](QFontDialog *d) {
-                                           start = d->currentFont();
-                                           d->reject();
-                                       });
-            return start;
-        }
+        case Kind::ColourButton:
+            return dialog_start(control, &QColorDialog::currentColor);
+        case Kind::FontButton:
+            return dialog_start(control, &QFontDialog::currentFont);
         case Kind::ImageButton: {
             // The picture of the preview.
             const QString style = ui().framCandidateWin->styleSheet();
@@ -360,30 +355,27 @@ class TestSettingWin : public QObject
             break;
         }
         case Kind::ColourButton:
-            answer_dialog<QColorDialog>([&] { QTest::mouseClick(control, Qt::LeftButton); },
-                                        [&](QColorDialog *d) {
-                                            d->setCurrentColor(value.value<QColor>());
-                                            d->accept();
-                                        });
+            answer_dialog<QColorDialog>(control, [&](QColorDialog *d) {
+                d->setCurrentColor(value.value<QColor>());
+                d->accept();
+            });
             break;
         case Kind::FontButton:
-            answer_dialog<QFontDialog>([&] { QTest::mouseClick(control, Qt::LeftButton); },
-                                       [&](QFontDialog *d) {
-                                           d->setCurrentFont(value.value<QFont>());
-                                           d->accept();
-                                       });
+            answer_dialog<QFontDialog>(control, [&](QFontDialog *d) {
+                d->setCurrentFont(value.value<QFont>());
+                d->accept();
+            });
             break;
         case Kind::ImageButton: {
             QImage picture(8, 8, QImage::Format_ARGB32);
             picture.fill(Qt::green);
             QVERIFY(QDir().mkpath(QFileInfo(value.toString()).path()));
             QVERIFY(picture.save(value.toString()));
-            answer_dialog<QFileDialog>([&] { QTest::mouseClick(control, Qt::LeftButton); },
-                                       [&](QFileDialog *d) {
-                                           d->selectFile(value.toString());
-                                           // QFileDialog hides the override it runs.
-                                           static_cast<QDialog *>(d)->accept();
-                                       });
+            answer_dialog<QFileDialog>(control, [&](QFileDialog *d) {
+                d->selectFile(value.toString());
+                // QFileDialog hides the override it runs.
+                static_cast<QDialog *>(d)->accept();
+            });
             break;
         }
         case Kind::FunctionKey:
