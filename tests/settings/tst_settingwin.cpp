@@ -150,18 +150,20 @@ QString with_key_symbols(const QString &list, int key, const QStringList &symbol
 
 } // namespace
 
-// Receives the URLs the window hands to the desktop.
 // Reads how many receivers a signal has; the count is protected in QObject.
+// It is reached through a member pointer taken here, which applies to any
+// QObject: casting the sender to this class would be undefined behaviour.
 class ReceiverCount : public QObject
 {
 public:
     static int of(QObject *sender, const QMetaMethod &signal)
     {
-        return static_cast<ReceiverCount *>(sender)->receivers(
-            QByteArray('2' + signal.methodSignature()).constData());
+        int (QObject::*count)(const char *) const = &ReceiverCount::receivers;
+        return (sender->*count)(QByteArray('2' + signal.methodSignature()).constData());
     }
 };
 
+// Receives the URLs the window hands to the desktop.
 class UrlCatcher : public QObject
 {
     Q_OBJECT
