@@ -4,11 +4,14 @@
 # Builds a QtTest program and registers it with CTest. Every test runs through
 # tests/support/isolate.sh, which gives it a fresh HOME, its own Xvfb server and
 # its own private session bus, so tests can run in parallel and never touch the
-# user's files, display or bus.
+# user's files, display or bus. Every test program also links
+# tests/support/programstart.cpp, which runs before its main() and starts it
+# the way the panel starts.
 function(tarnel_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE tarnel tarnel_testsupport Qt5::Test ${T_LIBS})
+    target_link_libraries(${name} PRIVATE tarnel tarnel_testsupport tarnel_programstart Qt5::Test
+                                          ${T_LIBS})
     set(_cmd ${CMAKE_SOURCE_DIR}/tests/support/isolate.sh $<TARGET_FILE:${name}>)
     if("tarnel_instance_lock" IN_LIST T_RESOURCE_LOCK)
         # The panel's single-instance lock file is machine-wide, while CTest's

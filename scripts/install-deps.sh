@@ -12,6 +12,10 @@ packages=(
     # running and testing under a private X server and session bus
     xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm xcompmgr
     fonts-noto-cjk imagemagick
+    # Mesa's GLX driver, as every desktop has it (Qt GUI pulls it in anyway):
+    # tst_glstack checks that the panel never loads it, which it can only
+    # tell where it is installed, and the sanitizer runs meet what users run
+    libglx-mesa0 libgl1-mesa-dri
     # real fcitx 4 for the end-to-end tests and the demo
     fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11
     fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools

@@ -18,8 +18,10 @@
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
+#include <QVector>
 #include <algorithm>
 #include <cstdio>
 
@@ -132,6 +134,44 @@ bool play(int from, int to)
     return true;
 }
 
+// The file-backed mappings that hold the most resident memory, summed per
+// file: what the file-backed part of the resident set is made of.
+QByteArray largest_files(uint pid, int count)
+{
+    QFile f(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QHash<QByteArray, long> rssByFile;
+    QByteArray file;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':'))
+            file = fields.size() >= 6 && fields[5].startsWith('/') ? fields[5] : QByteArray();
+        else if (!file.isEmpty() && fields.size() >= 2 && fields[0] == "Rss:")
+            rssByFile[file] += fields[1].toLong();
+    }
+    QVector<QPair<long, QByteArray>> sorted;
+    for (auto it = rssByFile.cbegin(); it != rssByFile.cend(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    QByteArray out;
+    for (int i = 0; i < std::min(count, int(sorted.size())); ++i)
+        out += "    " + QByteArray::number(qlonglong(sorted[i].first)).rightJustified(8) + "  " +
+               sorted[i].second.mid(sorted[i].second.lastIndexOf('/') + 1) + "\n";
+    return out;
+}
+
+// The machine's load while measuring: "1 min, 5 min, 15 min".
+QByteArray load_average()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() >= 3 ? fields[0] + ", " + fields[1] + ", " + fields[2] : "?";
+}
+
 // The bytes of the panel's read-only and initialised data sections.
 long compiled_in_data_kib(const QString &binary)
 {
@@ -160,6 +200,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const QByteArray loadBefore = load_average();
 
     // 1. Baseline.
     QProcess baseline;
@@ -202,6 +243,8 @@ int main(int argc, char *argv[])
     const long rss1k = ok1 ? steady_rss(pid, kHost) : -1;
     const bool ok2 = ok1 && play(1000, keystrokes);
     const long rssN = ok2 ? steady_rss(pid, kHost) : -1;
+    const QByteArray splitN = ok2 ? split_of(pid) : QByteArray();
+    const QByteArray files = ok2 ? largest_files(pid, 8) : QByteArray();
     call(kHost, "slot_dbus_panel_exit");
     if (!ok2 || baseRss <= 0 || idleRss <= 0)
         return 1;
@@ -221,7 +264,11 @@ int main(int argc, char *argv[])
                 budget, startRss <= budget ? "within" : "OVER", startRss / budget,
                 idleRss <= budget ? "within" : "OVER", idleRss / budget);
     std::printf("  after 1000 keystrokes                %8ld\n", rss1k);
-    std::printf("  after %d keystrokes               %8ld  -> growth %ld KiB (%s)\n", keystrokes,
-                rssN, rssN - rss1k, rssN - rss1k <= 256 ? "no growth" : "GROWS");
+    std::printf("  after %d keystrokes               %8ld  (%s) -> growth %ld KiB (%s)\n",
+                keystrokes, rssN, splitN.constData(), rssN - rss1k,
+                rssN - rss1k <= 256 ? "no growth" : "GROWS");
+    std::printf("  largest file-backed parts after the keystrokes (KiB):\n%s", files.constData());
+    std::printf("load average (1, 5, 15 min): %s at the start, %s at the end\n",
+                loadBefore.constData(), load_average().constData());
     return 0;
 }

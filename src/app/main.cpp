@@ -5,6 +5,7 @@
 #include "app/mainprogram.h"
 #include "app/process.h"
 #include "common/datadir.h"
+#include "common/xcbgl.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 
@@ -38,7 +39,10 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
+        const bool glSwitchedOff = xcbgl::switch_off_unless_chosen();
         QApplication app(argc, argv);
+        if (glSwitchedOff)
+            xcbgl::settle_and_unexport();
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setApplicationName(application_name_for(g_desktopType));
         quit_event_loop_on_sigterm();

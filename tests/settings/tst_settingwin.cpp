@@ -9,6 +9,7 @@
 #include "keyboard/keybutton.h"
 #include "modalhelper.h"
 #include "resources/resources.h"
+#include "settingcontrols.h"
 #include "settings/customkeydialog.h"
 #include "settings/fcitxconfig.h"
 #include "settings/settingwin.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
@@ -104,16 +107,59 @@ QMap<QString, QVariant> ini_values()
     return out;
 }
 
+// A config.ini value as text, so that a value read back compares with the
+// one a row expects whatever type QSettings gives it.
+QString ini_text(const QVariant &v)
+{
+    if (v.userType() == QMetaType::QColor)
+        return v.value<QColor>().name(QColor::HexArgb);
+    if (v.userType() == QMetaType::QStringList)
+        return v.toStringList().join('|');
+    return v.toString();
+}
+
+// Whether a control shows the value of a row.
+bool shows_value(const QVariant &shown, const QVariant &value)
+{
+    if (value.userType() == QMetaType::QFont) {
+        const QFont a = shown.value<QFont>(), b = value.value<QFont>();
+        return a.family() == b.family() && a.pointSize() == b.pointSize();
+    }
+    if (value.userType() == QMetaType::QColor)
+        return shown.value<QColor>().rgba() == value.value<QColor>().rgba();
+    return ini_text(shown) == ini_text(value);
+}
+
+void write_ini(const QVariantMap &values)
+{
+    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    for (auto it = values.begin(); it != values.end(); ++it)
+        ini.setValue(it.key(), it.value());
+    ini.sync();
+}
+
+// The stored symbol list with the two pieces of one key replaced.
+QString with_key_symbols(const QString &list, int key, const QStringList &symbols)
+{
+    QStringList pieces = list.split(' ');
+    pieces[2 * key] = symbols.value(0);
+    pieces[2 * key + 1] = symbols.value(1);
+    return pieces.join(' ');
+}
+
 } // namespace
 
 // Reads how many receivers a signal has; the count is protected in QObject.
+// It is reached through a member pointer taken here, which applies to any
+// QObject: casting the sender to this class would be undefined behaviour.
 class ReceiverCount : public QObject
 {
 public:
     static int of(QObject *sender, const QMetaMethod &signal)
     {
-        return static_cast<ReceiverCount *>(sender)->receivers(
-            QByteArray('2' + signal.methodSignature()).constData());
+        int (QObject::*count)(const char *) const = &ReceiverCount::receivers;
+        return (sender->*count)(QByteArray('2' + signal.methodSignature()).constData());
     }
 };
 
@@ -204,6 +250,208 @@ class TestSettingWin : public QObject
         QVERIFY(!m_win->custom_key_dialog()->isVisible());
     }
 
+    // ---- the control table (settingcontrols.h) ----
+    using Row = settingcontrols::Row;
+    using Kind = settingcontrols::Kind;
+    using Way = settingcontrols::Way;
+
+    QWidget *control_of(const Row &row) const
+    {
+        if (row.kind == Kind::CustomKey)
+            return row.control == "customCharKeyboard" ? m_win->custom_char_keyboard()
+                                                       : m_win->custom_mark_keyboard();
+        return m_win->findChild<QWidget *>(row.control);
+    }
+
+    // Shows the page that holds the control, as a user would reach it.
+    void show_page_of(QWidget *control)
+    {
+        const QHash<QWidget *, QString> pages = {
+            {ui().pageCommon, "常用选项"},           {ui().pageAdvance, "高级选项"},
+            {ui().pageOthers, "其他设置"},           {ui().pageUi, "界面设置"},
+            {ui().pageCandidateWinUi, "候选窗界面"}, {ui().pageCandidateWinOption, "候选窗选项"},
+            {ui().pageShortcutKey, "设置快捷键"},    {ui().pageCustomKeyChar, "定义软键盘"},
+            {ui().pageCustomKeyMark, "自定义标点"}};
+        QWidget *page = control;
+        while (page && page->parentWidget() != ui().stackedWidget)
+            page = page->parentWidget();
+        if (!page)
+            return; // the window frame
+        QVERIFY2(pages.contains(page), qPrintable(page->objectName()));
+        if (!Settings::is_show_all_group())
+            QTest::mouseClick(ui().btnSettingOption, Qt::LeftButton);
+        select_page(pages.value(page));
+        QCOMPARE(ui().stackedWidget->currentWidget(), page);
+    }
+
+    // Writes config.ini as given on top of the defaults and opens the window
+    // on it, as a start of the panel would.
+    void open_with(const QVariantMap &values)
+    {
+        write_ini(values);
+        Settings::load_all_setting_data_from_file();
+        m_win->slot_open_win();
+    }
+
+    // Clicks the control and answers the dialog of type D it opens with `act`.
+    template <typename D> void answer_dialog(QWidget *control, const std::function<void(D *)> &act)
+    {
+        ModalStep step([&](QWidget *modal) {
+            auto *dialog = qobject_cast<D *>(modal);
+            if (!dialog)
+                return false;
+            act(dialog);
+            return true;
+        });
+        QTest::mouseClick(control, Qt::LeftButton);
+        QVERIFY2(step.done(), D::staticMetaObject.className());
+    }
+
+    // What the dialog that the control opens starts at (it is cancelled).
+    template <typename D, typename V>
+    QVariant dialog_start(QWidget *control, V (D::*current)() const)
+    {
+        V start;
+        show_page_of(control);
+        answer_dialog<D>(control, [&](D *d) {
+            start = (d->*current)();
+            d->reject();
+        });
+        return start;
+    }
+
+    // What the control shows of its value.
+    QVariant shown_value(const Row &row)
+    {
+        QWidget *control = control_of(row);
+        switch (row.kind) {
+        case Kind::Check:
+            return qobject_cast<QCheckBox *>(control)->isChecked();
+        case Kind::Spin:
+            return qobject_cast<QSpinBox *>(control)->value();
+        case Kind::ComboIndex:
+            return qobject_cast<QComboBox *>(control)->currentIndex();
+        case Kind::ComboText:
+            return qobject_cast<QComboBox *>(control)->currentText();
+        case Kind::LineText:
+            return qobject_cast<QLineEdit *>(control)->text();
+        case Kind::ColourButton:
+            return dialog_start(control, &QColorDialog::currentColor);
+        case Kind::FontButton:
+            return dialog_start(control, &QFontDialog::currentFont);
+        case Kind::ImageButton: {
+            // The picture of the preview.
+            const QString style = ui().framCandidateWin->styleSheet();
+            return style.contains("url(" + row.value.toString() + ")") ? row.value
+                                                                       : QVariant(style);
+        }
+        case Kind::FunctionKey:
+            choose(ui().cmbFunction, row.index);
+            return ui().cmbShortcutKey->currentText();
+        case Kind::CustomKey: {
+            show_page_of(control);
+            const KeyButton *key = static_cast<Keyboard *>(control)->key(row.index);
+            return QStringList{key->normal_symbol(), key->shift_symbol()};
+        }
+        case Kind::Button:
+            break;
+        }
+        return QVariant();
+    }
+
+    // Sets the control to the row's value the way a user does; a control the
+    // user cannot reach (hidden) is set the way the window's own code would.
+    void set_control(const Row &row)
+    {
+        QWidget *control = control_of(row);
+        const bool reachable = !control->isHidden();
+        if (reachable) {
+            show_page_of(control);
+            QVERIFY2(control->isVisible() && control->isEnabled(),
+                     qPrintable(row.control + " cannot be reached"));
+        }
+        const QVariant value = row.value;
+        switch (row.kind) {
+        case Kind::Check: {
+            auto *box = qobject_cast<QCheckBox *>(control);
+            if (reachable)
+                box->click();
+            else
+                box->setChecked(value.toBool());
+            QCOMPARE(box->isChecked(), value.toBool());
+            break;
+        }
+        case Kind::Spin: {
+            auto *spin = qobject_cast<QSpinBox *>(control);
+            spin->selectAll();
+            QTest::keyClicks(spin, value.toString());
+            QCOMPARE(spin->value(), value.toInt());
+            break;
+        }
+        case Kind::ComboIndex:
+            choose(qobject_cast<QComboBox *>(control), value.toInt());
+            break;
+        case Kind::ComboText:
+            choose_text(qobject_cast<QComboBox *>(control), value.toString());
+            break;
+        case Kind::LineText: {
+            auto *edit = qobject_cast<QLineEdit *>(control);
+            if (reachable) {
+                edit->clear();
+                type_text(edit, value.toString());
+            } else {
+                edit->setText(value.toString());
+            }
+            break;
+        }
+        case Kind::ColourButton:
+            answer_dialog<QColorDialog>(control, [&](QColorDialog *d) {
+                d->setCurrentColor(value.value<QColor>());
+                d->accept();
+            });
+            break;
+        case Kind::FontButton:
+            answer_dialog<QFontDialog>(control, [&](QFontDialog *d) {
+                d->setCurrentFont(value.value<QFont>());
+                d->accept();
+            });
+            break;
+        case Kind::ImageButton: {
+            QImage picture(8, 8, QImage::Format_ARGB32);
+            picture.fill(Qt::green);
+            QVERIFY(QDir().mkpath(QFileInfo(value.toString()).path()));
+            QVERIFY(picture.save(value.toString()));
+            answer_dialog<QFileDialog>(control, [&](QFileDialog *d) {
+                d->selectFile(value.toString());
+                // QFileDialog hides the override it runs.
+                static_cast<QDialog *>(d)->accept();
+            });
+            break;
+        }
+        case Kind::FunctionKey:
+            choose(ui().cmbFunction, row.index);
+            choose_text(ui().cmbShortcutKey, value.toString());
+            break;
+        case Kind::CustomKey: {
+            const QStringList symbols = value.toStringList();
+            edit_custom_key(static_cast<Keyboard *>(control), SymbolKeyIdx(row.index),
+                            [&](const Ui_CustomKeyDialog &d) {
+                                d.ledtComm->clear();
+                                type_text(d.ledtComm, symbols.value(0));
+                                d.ledtShift->clear();
+                                type_text(d.ledtShift, symbols.value(1));
+                                QTest::mouseClick(d.btnOk, Qt::LeftButton);
+                            });
+            break;
+        }
+        case Kind::Button: {
+            ModalStep yes(ModalStep::click(kYes, nullptr));
+            QTest::mouseClick(control, Qt::LeftButton);
+            break;
+        }
+        }
+    }
+
 private slots:
     void initTestCase();
     void init();
@@ -236,6 +484,10 @@ private slots:
     void helpWithoutBrowser();
     void feedbackSectionIsShipped();
     void roundTrip();
+    void controlReachesConfig_data();
+    void controlReachesConfig();
+    void configReachesControl_data();
+    void configReachesControl();
 };
 
 void TestSettingWin::initTestCase()
@@ -1167,6 +1419,95 @@ void TestSettingWin::roundTrip()
     QCOMPARE(m_win->custom_char_keyboard()->key(SYM_KEY_A)->shift_symbol(), QString("☆"));
     select_page("自定义标点");
     QCOMPARE(m_win->custom_mark_keyboard()->key(SYM_KEY_COMMA)->normal_symbol(), QString("¿"));
+}
+
+void TestSettingWin::controlReachesConfig_data()
+{
+    QTest::addColumn<int>("row");
+    const QVector<Row> rows = settingcontrols::rows();
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(qPrintable(rows[i].name)) << i;
+}
+
+// Every control: set as a user sets it, then OK; config.ini changes in the
+// control's keys and nowhere else.
+void TestSettingWin::controlReachesConfig()
+{
+    QFETCH(int, row);
+    const Row r = settingcontrols::rows().at(row);
+    open_with(r.preset);
+    const QMap<QString, QVariant> before = ini_values();
+    if (r.kind != Kind::Button)
+        QVERIFY2(!shows_value(shown_value(r), r.value), "the row's value is the default");
+
+    set_control(r);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(ui().btnOk, Qt::LeftButton);
+    QVERIFY(!m_win->isVisible());
+
+    const QMap<QString, QVariant> after = ini_values();
+    QStringList changed;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (ini_text(before.value(it.key())) != ini_text(it.value()))
+            changed << it.key();
+    }
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key()))
+            changed << it.key();
+    }
+    const bool written = r.way == Way::Both || r.way == Way::Written;
+    QStringList expected = written ? r.file.keys() : QStringList();
+    changed.sort();
+    expected.sort();
+    QCOMPARE(changed, expected);
+    for (const QString &key : expected) {
+        QString want = ini_text(r.file.value(key));
+        if (r.kind == Kind::CustomKey)
+            want = with_key_symbols(before.value(key).toString(), r.index,
+                                    r.file.value(key).toStringList());
+        QCOMPARE(ini_text(after.value(key)), want);
+    }
+}
+
+void TestSettingWin::configReachesControl_data()
+{
+    QTest::addColumn<int>("row");
+    const QVector<Row> rows = settingcontrols::rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].way == Way::Both || rows[i].way == Way::Shown)
+            QTest::newRow(qPrintable(rows[i].name)) << i;
+    }
+}
+
+// Every stored value: written into config.ini, the window opened on it
+// shows it in its control.
+void TestSettingWin::configReachesControl()
+{
+    QFETCH(int, row);
+    const Row r = settingcontrols::rows().at(row);
+    QVariantMap values = r.preset;
+    const QMap<QString, QVariant> defaults = ini_values();
+    for (auto it = r.file.begin(); it != r.file.end(); ++it) {
+        values.insert(it.key(), r.kind == Kind::CustomKey
+                                    ? QVariant(with_key_symbols(defaults.value(it.key()).toString(),
+                                                                r.index, it.value().toStringList()))
+                                    : it.value());
+    }
+    // A key that no save writes stays in the file after the test.
+    auto forget = qScopeGuard([&] {
+        if (r.way != Way::Shown)
+            return;
+        QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+        for (const QString &key : r.file.keys())
+            ini.remove(key);
+    });
+    open_with(r.preset);
+    QVERIFY2(!shows_value(shown_value(r), r.value), "shown before config.ini holds it");
+    open_with(values);
+    const QVariant shown = shown_value(r);
+    QVERIFY2(shows_value(shown, r.value), qPrintable(QStringLiteral("shows %1, config.ini holds %2")
+                                                         .arg(ini_text(shown), ini_text(r.value))));
 }
 
 QTEST_MAIN(TestSettingWin)
