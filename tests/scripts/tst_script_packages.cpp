@@ -15,14 +15,19 @@ QStringList listed_packages()
     const QString text = QString::fromUtf8(
         testenv::read_file(testenv::source_dir() + QStringLiteral("/scripts/install-deps.sh")));
     const int open = text.indexOf(QStringLiteral("packages=("));
-    const int close = text.indexOf(QLatin1Char(')'), open);
-    if (open < 0 || close < 0)
+    if (open < 0)
         return {};
+    // Comments first: one may hold a parenthesis of its own.
     QStringList names;
-    const QStringList lines = text.mid(open + 10, close - open - 10).split(QLatin1Char('\n'));
-    for (const QString &line : lines)
-        names << line.section(QLatin1Char('#'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return names;
+    const QStringList lines = text.mid(open + 10).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString code = line.section(QLatin1Char('#'), 0, 0);
+        const int close = code.indexOf(QLatin1Char(')'));
+        names << code.left(close).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (close >= 0)
+            return names;
+    }
+    return {};
 }
 
 // Every script of scripts/ and the top-level entry points, by relative path.
