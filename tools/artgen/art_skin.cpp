@@ -1,6 +1,7 @@
 // The default skin "default": the frame pieces and icons of the candidate
 // window and the backgrounds and buttons of the status toolbar, plus the
-// skin.ini that places them. Everything is drawn for 1x so it stays crisp.
+// skin.ini that places them. Everything is drawn at 1x and 2x so it stays
+// crisp on any screen.
 #include "artgen.h"
 
 #include <QPainterPath>
@@ -31,11 +32,13 @@ void draw_frame_pieces(ArtSink &sink)
         QPainter p(&whole);
         draw_rounded_panel(p, QRectF(0.5, 0.5, size - 1, size - 1), 5, kPanel, kBorder, 1.0);
     }
-    sink.save_skeleton(whole.copy(edge, 0, size - 2 * edge, edge), path("top.png"));
-    sink.save_skeleton(whole.copy(edge, size - edge, size - 2 * edge, edge), path("bottom.png"));
-    sink.save_skeleton(whole.copy(0, edge, edge, size - 2 * edge), path("left.png"));
-    sink.save_skeleton(whole.copy(size - edge, edge, edge, size - 2 * edge), path("right.png"));
-    sink.save_skeleton(whole.copy(edge, edge, size - 2 * edge, size - 2 * edge),
+    sink.save_skeleton(crop(whole, QRect(edge, 0, size - 2 * edge, edge)), path("top.png"));
+    sink.save_skeleton(crop(whole, QRect(edge, size - edge, size - 2 * edge, edge)),
+                       path("bottom.png"));
+    sink.save_skeleton(crop(whole, QRect(0, edge, edge, size - 2 * edge)), path("left.png"));
+    sink.save_skeleton(crop(whole, QRect(size - edge, edge, edge, size - 2 * edge)),
+                       path("right.png"));
+    sink.save_skeleton(crop(whole, QRect(edge, edge, size - 2 * edge, size - 2 * edge)),
                        path("center.png"));
 }
 
