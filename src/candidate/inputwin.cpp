@@ -660,23 +660,17 @@ void InputWin::slot_load_setting_data()
     m_auxWin->setFont(font);
     m_labelPreEdit->setFont(font);
     m_labelPrompt->setFont(font);
-    const QColor wordColor = Settings::get_candidate_word_text_color();
-    const QColor promptColor = Settings::get_candidate_prompt_text_color();
-    set_style_sheet_if_changed(m_labelPreEdit, rgb3(kTransparentLabelStyle, wordColor));
-    set_style_sheet_if_changed(m_labelPrompt, rgb3(kTransparentLabelStyle, promptColor));
-
-    const QColor highlight(0x37, 0x7E, 0xEC, 255);
     for (int i = 0; i < kMaxCandidates; ++i) {
         // The first cell is in both the row and the column.
         for (CandidateItem *item : {cell(0, i), i > 0 ? cell(i, 0) : nullptr}) {
             if (!item)
                 continue;
             item->set_text_font(font);
-            item->set_word_colors(i == 0 ? highlight : wordColor, highlight);
-            item->set_prompt_text_color(promptColor);
             item->set_disp_max_char_count(m_candiCharCount);
         }
     }
+    // Also when the skin below fails to load and keeps its old pictures.
+    apply_text_colors();
 
     // Row heights depend on the font only: set them here, not per keystroke.
     m_rowHeight = QFontMetrics(font).height() + 10;
@@ -710,9 +704,36 @@ void InputWin::slot_load_skin(const QString &skinId)
         update_skin();
 }
 
+void InputWin::apply_text_colors()
+{
+    // A skin that names its own text colours (light text on a dark frame)
+    // takes them over from the colour settings, as its pictures take over
+    // the background.
+    const auto pick = [](const QColor &fromSkin, const QColor &fallback) {
+        return fromSkin.isValid() ? fromSkin : fallback;
+    };
+    const QColor wordColor =
+        pick(m_skin.candiWordTextColor, Settings::get_candidate_word_text_color());
+    const QColor promptColor =
+        pick(m_skin.candiPromptTextColor, Settings::get_candidate_prompt_text_color());
+    const QColor highlight = pick(m_skin.candiHighlightColor, QColor(0x37, 0x7E, 0xEC, 255));
+    set_style_sheet_if_changed(m_labelPreEdit, rgb3(kTransparentLabelStyle, wordColor));
+    set_style_sheet_if_changed(m_labelPrompt, rgb3(kTransparentLabelStyle, promptColor));
+    for (int i = 0; i < kMaxCandidates; ++i) {
+        // The first candidate always stands out.
+        for (CandidateItem *item : {cell(0, i), i > 0 ? cell(i, 0) : nullptr}) {
+            if (!item)
+                continue;
+            item->set_word_colors(i == 0 ? highlight : wordColor, highlight);
+            item->set_prompt_text_color(promptColor);
+        }
+    }
+}
+
 void InputWin::update_skin()
 {
     m_skinApplied = true;
+    apply_text_colors();
     if (m_curSkinId != QLatin1String("default")) {
         set_style_sheet_if_changed(m_frameBg, QString());
         set_fixed_border(m_labelTop, -1, m_skin.bgTopImgHeight);

@@ -109,6 +109,7 @@ private:
     void show_dict_find_win();
     void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
     void show_preedit_caret();
+    void apply_text_colors();
 
     // Form (object names are addressed by the style sheets).
     QFrame *m_frameTop = nullptr;

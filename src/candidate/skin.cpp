@@ -45,6 +45,12 @@ public:
         const QVariant v = m_ini.value(QLatin1String(key));
         return v.type() == QVariant::Rect ? v.toRect() : QRect();
     }
+    QColor color(const char *key)
+    {
+        const QVariant v = m_ini.value(QLatin1String(key));
+        const QString name = v.type() == QVariant::String ? v.toString().trimmed() : QString();
+        return QColor::isValidColor(name) ? QColor(name) : QColor();
+    }
     QSize size(const char *key)
     {
         const QVariant v = m_ini.value(QLatin1String(key));
@@ -100,6 +106,9 @@ bool read_skin_input_win(const QString &skinDir, SkinInputWin *skin)
     s.prev1PageIco = r.image("prev1PageIco");
     s.next0PageIco = r.image("next0PageIco");
     s.next1PageIco = r.image("next1PageIco");
+    s.candiWordTextColor = r.color("candiWordTextColor");
+    s.candiHighlightColor = r.color("candiHighlightColor");
+    s.candiPromptTextColor = r.color("candiPromptTextColor");
     r.end();
     *skin = s;
     return true;

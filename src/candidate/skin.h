@@ -4,6 +4,7 @@
 // readers here so the two never disagree about the file format.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -30,6 +31,13 @@ struct SkinInputWin
     QString prev1PageIco;
     QString next0PageIco;
     QString next1PageIco;
+    // Text colours of a skin drawn for them: light text on a dark frame
+    // cannot take the colour settings, which suit light frames. Each one a
+    // skin leaves out ("#rrggbb" or a colour name) is invalid and the
+    // settings' colour is used.
+    QColor candiWordTextColor;   // the preedit line and every candidate but the first
+    QColor candiHighlightColor;  // the first candidate and the one under the mouse
+    QColor candiPromptTextColor; // the code hints and the hint line
 };
 
 // Sizes, backgrounds and button placement of the status toolbar. A flag is

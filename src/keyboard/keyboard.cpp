@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -27,6 +28,18 @@ constexpr int kLastUserLayout = VK_USER;
 bool is_letter_key(int idx)
 {
     return idx >= 10 && idx <= 35;
+}
+
+// The keyboard's picture for a screen of the given pixel ratio. Style sheets
+// and icons find the "@2x" picture by themselves; a plain QPixmap does not,
+// and the 1x picture enlarged would blur every printed cap.
+QPixmap keyboard_picture(qreal devicePixelRatio)
+{
+    qreal pictureRatio = 1.0;
+    QPixmap picture(qt_findAtNxFile(QStringLiteral(":/image/keyboard/vk.png"), devicePixelRatio,
+                                    &pictureRatio));
+    picture.setDevicePixelRatio(pictureRatio);
+    return picture;
 }
 
 } // namespace
@@ -409,7 +422,7 @@ bool Keyboard::eventFilter(QObject *watched, QEvent *event)
             // border-image would draw it.
             QPainter painter(m_form->frame);
             painter.drawPixmap(m_form->frame->rect(),
-                               QPixmap(QStringLiteral(":/image/keyboard/vk.png")));
+                               keyboard_picture(m_form->frame->devicePixelRatioF()));
         } else if (event->type() == QEvent::Enter) {
             if (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();

@@ -91,6 +91,37 @@ private slots:
         QCOMPARE(t.btnModeGeometry, QRect());
     }
 
+    void text_colours_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("hex") << QByteArray("#e6e8ec") << QColor(0xe6, 0xe8, 0xec);
+        QTest::newRow("upper-case hex, spaces")
+            << QByteArray("  #5EA6FF ") << QColor(0x5e, 0xa6, 0xff);
+        QTest::newRow("name") << QByteArray("white") << QColor(Qt::white);
+        QTest::newRow("missing") << QByteArray() << QColor();
+        QTest::newRow("empty") << QByteArray("") << QColor();
+        QTest::newRow("not a colour") << QByteArray("banana") << QColor();
+        QTest::newRow("short hex") << QByteArray("#12") << QColor();
+        QTest::newRow("style-sheet form") << QByteArray("rgb(1,2,3)") << QColor();
+        QTest::newRow("typed value") << QByteArray("@Rect(1 2 3 4)") << QColor();
+    }
+
+    void text_colours()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QColor, colour);
+        QByteArray ini = "[CandidateWin]\nfullIco=full.png\n";
+        if (!value.isNull())
+            ini += "candiWordTextColor=" + value + "\ncandiHighlightColor=" + value +
+                   "\ncandiPromptTextColor=" + value + "\n";
+        SkinInputWin s;
+        QVERIFY(read_skin_input_win(make_skin("colours", ini), &s));
+        QCOMPARE(s.candiWordTextColor, colour);
+        QCOMPARE(s.candiHighlightColor, colour);
+        QCOMPARE(s.candiPromptTextColor, colour);
+    }
+
     void missing_file_keeps_record()
     {
         const QString dir = make_skin("empty", QByteArray());

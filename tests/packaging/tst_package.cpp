@@ -159,12 +159,15 @@ private slots:
         for (const char *s : {"letter", "enter", "back", "recode", "space", "empty"})
             row(QStringLiteral("usr/share/tarnel/sound/%1.wav").arg(QLatin1String(s)));
         for (const char *s :
-             {"skin/default/skin.ini", "data/mb/default/corelex.mb", "data/mb/default/attach.mb",
-              "data/dict/青禾汉语词典.db", "help/help.html", "data/setting_tips.txt",
-              "data/quick_table.txt", "data/user_word.txt"})
+             {"skin/default/skin.ini", "skin/default/full@2x.png", "skin/dark/skin.ini",
+              "skin/dark/full.png", "skin/dark/full@2x.png", "data/mb/default/corelex.mb",
+              "data/mb/default/attach.mb", "data/dict/青禾汉语词典.db", "help/help.html",
+              "data/setting_tips.txt", "data/quick_table.txt", "data/user_word.txt"})
             row(QStringLiteral("usr/share/tarnel/skel/") + QString::fromUtf8(s));
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             row(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/tarnel.png").arg(size));
+            row(QStringLiteral("usr/share/icons/hicolor/%1x%1@2/apps/tarnel.png").arg(size));
+        }
         row(QStringLiteral("usr/share/doc/tarnel-panel/copyright"));
     }
 

@@ -2,6 +2,9 @@
 // drawn at every size a menu, launcher or settings list asks for so that no
 // size is a blurry scale of another. It carries the same green tile and
 // glyph as the tray icon, so users recognise the product in both places.
+// The 2x icons go where the theme looks for them ("48x48@2"), each drawn for
+// its own pixel count: a 16x16@2 icon is the 32-pixel design, not a doubled
+// 16-pixel one with its thick rim.
 #include "artgen.h"
 
 #include <QPainterPath>
@@ -10,7 +13,8 @@ namespace {
 
 QImage application_icon(int size)
 {
-    QImage img = new_canvas(size, size);
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -49,9 +53,12 @@ QImage application_icon(int size)
 
 void draw_packaging(ArtSink &sink)
 {
+    const int scale = art_scale();
+    const QString folder = scale == 1 ? QStringLiteral("icons/hicolor/%1x%1/apps/tarnel.png")
+                                      : QStringLiteral("icons/hicolor/%1x%1@%2/apps/tarnel.png");
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        sink.save_package_file(application_icon(size),
-                               QStringLiteral("icons/hicolor/%1x%1/apps/tarnel.png").arg(size));
+        const QString path = scale == 1 ? folder.arg(size) : folder.arg(size).arg(scale);
+        sink.save_package_file(application_icon(size * scale), path);
     }
 }
 

@@ -27,17 +27,31 @@ void ArtSink::note_written(const QString &path)
     m_written << QDir(m_root).relativeFilePath(path);
 }
 
+// "dir/name.png" drawn at scale 2 becomes "dir/name@2x.png".
+static QString name_at_scale(const QString &relPath, qreal scale)
+{
+    if (scale == 1.0)
+        return relPath;
+    const int dot = relPath.lastIndexOf('.');
+    return relPath.left(dot) + QStringLiteral("@%1x").arg(scale) + relPath.mid(dot);
+}
+
+bool ArtSink::save_scaled_png(const QImage &image, const QString &path)
+{
+    return save_png(image, name_at_scale(path, image.devicePixelRatio()));
+}
+
 bool ArtSink::save_resource(const QImage &image, const QString &relPath)
 {
-    if (!save_png(image, m_root + QStringLiteral("/resources/") + relPath))
+    if (!save_scaled_png(image, m_root + QStringLiteral("/resources/") + relPath))
         return false;
-    m_resources << relPath;
+    m_resources << name_at_scale(relPath, image.devicePixelRatio());
     return true;
 }
 
 bool ArtSink::save_skeleton(const QImage &image, const QString &relPath)
 {
-    return save_png(image, m_root + QStringLiteral("/skel/") + relPath);
+    return save_scaled_png(image, m_root + QStringLiteral("/skel/") + relPath);
 }
 
 bool ArtSink::save_package_file(const QImage &image, const QString &relPath)
@@ -133,11 +147,31 @@ const QList<QPair<QString, ArtFunction>> &art_areas()
     return registry();
 }
 
+static int g_artScale = 1;
+
+int art_scale()
+{
+    return g_artScale;
+}
+
+void set_art_scale(int scale)
+{
+    g_artScale = scale;
+}
+
 QImage new_canvas(int w, int h, const QColor &fill)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * g_artScale, h * g_artScale, QImage::Format_ARGB32_Premultiplied);
+    // A painter on the picture then draws in logical pixels.
+    img.setDevicePixelRatio(g_artScale);
     img.fill(fill);
     return img;
+}
+
+QImage crop(const QImage &image, const QRect &logical)
+{
+    const int s = qRound(image.devicePixelRatio());
+    return image.copy(QRect(logical.topLeft() * s, logical.size() * s));
 }
 
 void draw_rounded_panel(QPainter &p, const QRectF &r, qreal radius, const QColor &fill,

@@ -13,8 +13,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     ArtSink sink(QString::fromLocal8Bit(argv[1]));
-    for (const auto &area : art_areas())
-        area.second(sink);
+    for (int scale : {1, 2}) {
+        set_art_scale(scale);
+        for (const auto &area : art_areas())
+            area.second(sink);
+    }
     if (!sink.write_qrc() || sink.failed() || !sink.remove_stale_files())
         return 1;
     return 0;
