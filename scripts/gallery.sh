@@ -13,7 +13,7 @@
 # (the context menu's tool entries, lexicon toolbox, backup dialog,
 # dictionary).
 #
-# Builds what it needs with scripts/dev-build.sh unless BUILD_DIR points at a
+# Builds what it needs with scripts/build.sh unless BUILD_DIR points at a
 # built tree. The panel takes the machine-wide lock /tmp/fcitx-tarnel.pid, so
 # the script waits (up to a minute each time) while another panel runs; stop
 # your own first. Rebuild afterwards so that the skeleton's help page picks up
@@ -23,9 +23,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=${1:-docs/images}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-trayhost tarnel-artwork
+    scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-trayhost tarnel-artwork
     for helper in vk_screenshot settingwin_screenshot; do
-        scripts/dev-build.sh "$helper" >/dev/null 2>&1 || echo "gallery: cannot build $helper" >&2
+        scripts/build.sh "$helper" >/dev/null 2>&1 || echo "gallery: cannot build $helper" >&2
     done
 fi
 build=$(realpath "${BUILD_DIR:-build}")
@@ -280,4 +280,4 @@ else
 fi
 
 stop_panel
-echo "gallery: done. Rebuild (scripts/dev-build.sh) to copy the pictures into the help page."
+echo "gallery: done. Rebuild (scripts/build.sh) to copy the pictures into the help page."

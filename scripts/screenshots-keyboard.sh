@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Screenshots of the on-screen keyboard for the README, taken under a private
 # Xvfb with a throw-away HOME:  scripts/screenshots-keyboard.sh [OUTDIR]
-# Builds the helper with scripts/dev-build.sh unless BUILD_DIR points at a
+# Builds the helper with scripts/build.sh unless BUILD_DIR points at a
 # tree where it is already built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
 build=${BUILD_DIR:-build}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh vk_screenshot
+    scripts/build.sh vk_screenshot
 fi
 out=$(realpath -m "$out")
 source scripts/lib/desktop.sh

@@ -2,14 +2,14 @@
 # Screenshots of the settings window for the README, taken under a private
 # Xvfb with a throw-away HOME holding the user-data skeleton:
 #   scripts/screenshots-settings.sh [OUTDIR]
-# Builds the helper with scripts/dev-build.sh unless BUILD_DIR points at a
+# Builds the helper with scripts/build.sh unless BUILD_DIR points at a
 # tree where it is already built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
 build=${BUILD_DIR:-build}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh settingwin_screenshot tarnel-skel
+    scripts/build.sh settingwin_screenshot tarnel-skel
 fi
 out=$(realpath -m "$out")
 source scripts/lib/desktop.sh

@@ -3,7 +3,7 @@
 # icon for the README, taken from the real panel under a private Xvfb, a
 # private session bus and a small tray host, with a throw-away HOME:
 #   scripts/screenshots-toolbar.sh [OUTDIR]
-# Builds what it needs with scripts/dev-build.sh unless BUILD_DIR points at a
+# Builds what it needs with scripts/build.sh unless BUILD_DIR points at a
 # tree where it is already built. The panel takes the machine-wide lock
 # /tmp/fcitx-tarnel.pid: stop a running panel first.
 set -euo pipefail
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 out=${1:-docs/images}
 build=${BUILD_DIR:-build}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh tarnel-panel tarnel-trayhost tarnel-artwork
+    scripts/build.sh tarnel-panel tarnel-trayhost tarnel-artwork
 fi
 build=$(realpath "$build")
 out=$(realpath -m "$out")
