@@ -248,7 +248,10 @@ if open_menu; then
         if wait_for 50 has_window '生成备份文件'; then
             picker=$(window_named '生成备份文件')
             xdotool windowactivate --sync "$picker" 2>/dev/null || xdotool windowfocus "$picker" || true
-            xdotool key --window "$picker" Return
+            # Typed as a keyboard types (XTEST) into the focused picker: a
+            # Return sent to the picker's window as a synthetic event closed
+            # the backup dialog's result page right after it showed.
+            xdotool key Return
             done_page() { ls "$HOME/.local/tarnel/backup/"*.bak >/dev/null 2>&1 && ! has_window '生成备份文件'; }
             if wait_for 150 done_page; then
                 sleep 1
