@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite. Every test
-# gets its own HOME, Xvfb server and session bus (tests/support/isolate.sh).
+# gets its own HOME, X server and session bus (tests/support/isolate.sh).
 #   ./test.sh              the whole suite
 #   ./test.sh -L unit      extra arguments go to ctest
 #   ./test.sh --asan ...   the same with AddressSanitizer and

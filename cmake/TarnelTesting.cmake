@@ -1,18 +1,24 @@
 # tarnel_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]
-#                 [RESOURCE_LOCK ...] [ENVIRONMENT ...])
+#                 [RESOURCE_LOCK ...] [ENVIRONMENT ...] [SESSION kind])
 #
 # Builds a QtTest program and registers it with CTest. Every test runs through
-# tests/support/isolate.sh, which gives it a fresh HOME, its own Xvfb server and
+# tests/support/isolate.sh, which gives it a fresh HOME, its own X server and
 # its own private session bus, so tests can run in parallel and never touch the
-# user's files, display or bus. Every test program also links
+# user's files, display or bus. SESSION chooses the kind of X server
+# (isolate.sh --session): "xvfb" by default, "two-monitors" for two RandR
+# monitors side by side. Every test program also links
 # tests/support/programstart.cpp, which runs before its main() and starts it
 # the way the panel starts.
 function(tarnel_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT;SESSION" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE tarnel tarnel_testsupport tarnel_programstart Qt5::Test
                                           ${T_LIBS})
-    set(_cmd ${CMAKE_SOURCE_DIR}/tests/support/isolate.sh $<TARGET_FILE:${name}>)
+    set(_cmd ${CMAKE_SOURCE_DIR}/tests/support/isolate.sh)
+    if(T_SESSION)
+        list(APPEND _cmd --session ${T_SESSION})
+    endif()
+    list(APPEND _cmd $<TARGET_FILE:${name}>)
     if("tarnel_instance_lock" IN_LIST T_RESOURCE_LOCK)
         # The panel's single-instance lock file is machine-wide, while CTest's
         # resource locks only order the tests of one run: runs of several build

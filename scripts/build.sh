@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $TARNEL_BUILD_DIR).
+# Configures and builds into build/ (or $TARNEL_BUILD_DIR):
+#   scripts/build.sh [target...]      (default: everything)
 # TARNEL_SANITIZE=address,undefined or thread builds with those sanitizers
 # (cmake/TarnelSanitizers.cmake); ./test.sh --asan / --tsan set it.
+# CMAKE_BUILD_TYPE (default RelWithDebInfo) and TARNEL_CMAKE_ARGS go to cmake,
+# TARNEL_BUILD_JOBS (default: every core) to the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${TARNEL_BUILD_DIR:-build}"
@@ -13,17 +16,16 @@ if [ -n "${TARNEL_SANITIZE:-}" ]; then
     # shellcheck source=scripts/sanitizer-env.sh
     . scripts/sanitizer-env.sh
 fi
-# One build of a tree at a time: several people (or agents) share this
-# checkout and may build targets of the same tree. build/ shares the lock of
-# scripts/dev-build.sh; every other tree has a lock of its own.
-if [ "$build_dir" = build ]; then
-    lock=/tmp/tarnel-dev-build.lock
-else
-    lock="/tmp/tarnel-build-$(basename "$build_dir").lock"
-fi
-exec 9>"$lock"
+target_args=()
+for t in "$@"; do target_args+=(--target "$t"); done
+# One build of a tree at a time: two builds running over one tree (by hand,
+# from run.sh or test.sh, from the picture scripts) corrupt each other's
+# outputs. The lock lives in the tree, so builds of different trees still run
+# side by side.
+mkdir -p "$build_dir"
+exec 9>"$build_dir/.build.lock"
 flock 9
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
       "${san_args[@]}" ${TARNEL_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"${TARNEL_BUILD_JOBS:-$(nproc)}" "${target_args[@]}"

@@ -2,7 +2,7 @@
 # Regenerates every picture of the README gallery and of the quick-start
 # page (help/help.html) from the current code:  scripts/gallery.sh [OUTDIR]
 #
-# Each picture is taken from the running panel on a private Xvfb with a
+# Each picture is taken from the running panel on a private X server with a
 # private session bus, a small tray host and a throw-away HOME holding the
 # user-data skeleton; the candidate windows are typed into a real fcitx 4.
 # The keyboard, toolbar and settings pictures come from their own scripts
@@ -13,7 +13,7 @@
 # (the context menu's tool entries, lexicon toolbox, backup dialog,
 # dictionary).
 #
-# Builds what it needs with scripts/dev-build.sh unless BUILD_DIR points at a
+# Builds what it needs with scripts/build.sh unless BUILD_DIR points at a
 # built tree. The panel takes the machine-wide lock /tmp/fcitx-tarnel.pid, so
 # the script waits (up to a minute each time) while another panel runs; stop
 # your own first. Rebuild afterwards so that the skeleton's help page picks up
@@ -23,9 +23,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=${1:-docs/images}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-trayhost tarnel-artwork
+    scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-trayhost tarnel-artwork
     for helper in vk_screenshot settingwin_screenshot; do
-        scripts/dev-build.sh "$helper" >/dev/null 2>&1 || echo "gallery: cannot build $helper" >&2
+        scripts/build.sh "$helper" >/dev/null 2>&1 || echo "gallery: cannot build $helper" >&2
     done
 fi
 build=$(realpath "${BUILD_DIR:-build}")
@@ -56,7 +56,6 @@ done
 # ---- a desktop of our own ----------------------------------------------------
 source scripts/lib/desktop.sh
 work=$(mktemp -d)
-pids=()
 cleanup() {
     if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
         host_call slot_dbus_panel_exit >/dev/null 2>&1 || true
@@ -64,9 +63,7 @@ cleanup() {
     if [ -n "${fcitx_dir:-}" ]; then
         "$root/tests/support/fcitx-session.sh" stop "$fcitx_dir" >/dev/null 2>&1 || true
     fi
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+    stop_desktop "$work"
 }
 trap cleanup EXIT
 
@@ -121,13 +118,13 @@ has_new() { [ -n "$(new_windows "$1")" ]; }
 toolbar_id() { xwininfo -root -tree | awk '/"IndicateWin"/ {print $1; exit}'; }
 has_toolbar() { [ -n "$(toolbar_id)" ]; }
 
-start_xvfb "$work" 1280x1024
+session_start_x "$work" xvfb 1280x1024
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset DESKTOP_SESSION XMODIFIERS GTK_IM_MODULE QT_IM_MODULE
 mkdir -p "$HOME/.local/tarnel" "$XDG_CONFIG_HOME"
 "$build/bin/tarnel-first-run" --from "$build/generated/skel" >/dev/null
 start_backdrop
-start_session_bus "$work"
+session_start_bus "$work"
 start_trayhost "$build" "$work"
 
 start_panel() {
@@ -251,7 +248,10 @@ if open_menu; then
         if wait_for 50 has_window '生成备份文件'; then
             picker=$(window_named '生成备份文件')
             xdotool windowactivate --sync "$picker" 2>/dev/null || xdotool windowfocus "$picker" || true
-            xdotool key --window "$picker" Return
+            # Typed as a keyboard types (XTEST) into the focused picker: a
+            # Return sent to the picker's window as a synthetic event closed
+            # the backup dialog's result page right after it showed.
+            xdotool key Return
             done_page() { ls "$HOME/.local/tarnel/backup/"*.bak >/dev/null 2>&1 && ! has_window '生成备份文件'; }
             if wait_for 150 done_page; then
                 sleep 1
@@ -280,4 +280,4 @@ else
 fi
 
 stop_panel
-echo "gallery: done. Rebuild (scripts/dev-build.sh) to copy the pictures into the help page."
+echo "gallery: done. Rebuild (scripts/build.sh) to copy the pictures into the help page."

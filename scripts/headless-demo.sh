@@ -1,32 +1,25 @@
 #!/usr/bin/env bash
-# A self-contained headless session for the panel: Xvfb, a private session
-# bus and the panel. Ctrl+C stops everything that was started here.
+# A self-contained headless session for the panel: a private X server
+# (Xvfb), a private session bus and the panel. Ctrl+C stops everything that
+# was started here.
 #   scripts/headless-demo.sh PANEL_BINARY
 set -euo pipefail
 panel="$1"
+# shellcheck source=scripts/lib/session.sh
+source "$(dirname "$0")/lib/session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnel-demo.XXXXXX")
-pids=()
 stop_all() {
     trap - INT TERM EXIT
     echo
     echo "Stopping the headless session..."
     if [ -n "${panel_pid:-}" ]; then kill "$panel_pid" 2>/dev/null || true; fi
-    for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    session_stop
     rm -rf "$work"
 }
 trap stop_all INT TERM EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset +extension RECORD +extension XTEST \
-     3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
-pids+=("$(head -n1 "$work/bus.pid")")
+session_start_x "$work" xvfb 1280x800
+session_start_bus "$work"
 
 "$panel"
 for _ in $(seq 1 50); do

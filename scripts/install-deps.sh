@@ -12,6 +12,9 @@ packages=(
     # running and testing under a private X server and session bus
     xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm xcompmgr
     fonts-noto-cjk imagemagick
+    # two RandR monitors in one test session (scripts/lib/session.sh), which
+    # Xvfb cannot give Qt
+    xserver-xorg-core xserver-xorg-video-dummy
     # Mesa's GLX driver, as every desktop has it (Qt GUI pulls it in anyway):
     # tst_glstack checks that the panel never loads it, which it can only
     # tell where it is installed, and the sanitizer runs meet what users run

@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # Screenshots of the on-screen keyboard for the README, taken under a private
-# Xvfb with a throw-away HOME:  scripts/screenshots-keyboard.sh [OUTDIR]
-# Builds the helper with scripts/dev-build.sh unless BUILD_DIR points at a
+# X server with a throw-away HOME:  scripts/screenshots-keyboard.sh [OUTDIR]
+# Builds the helper with scripts/build.sh unless BUILD_DIR points at a
 # tree where it is already built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
 build=${BUILD_DIR:-build}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh vk_screenshot
+    scripts/build.sh vk_screenshot
 fi
 out=$(realpath -m "$out")
 source scripts/lib/desktop.sh
 work=$(mktemp -d)
-pids=()
 trap 'stop_desktop "$work"' EXIT
-start_xvfb "$work" 1280x1024
+session_start_x "$work" xvfb 1280x1024
 
 mkdir -p "$work/home/.local/tarnel"
 env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" \

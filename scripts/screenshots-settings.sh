@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
 # Screenshots of the settings window for the README, taken under a private
-# Xvfb with a throw-away HOME holding the user-data skeleton:
+# X server with a throw-away HOME holding the user-data skeleton:
 #   scripts/screenshots-settings.sh [OUTDIR]
-# Builds the helper with scripts/dev-build.sh unless BUILD_DIR points at a
+# Builds the helper with scripts/build.sh unless BUILD_DIR points at a
 # tree where it is already built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
 build=${BUILD_DIR:-build}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh settingwin_screenshot tarnel-skel
+    scripts/build.sh settingwin_screenshot tarnel-skel
 fi
 out=$(realpath -m "$out")
 source scripts/lib/desktop.sh
 work=$(mktemp -d)
-pids=()
 trap 'stop_desktop "$work"' EXIT
-start_xvfb "$work" 1280x1024
+session_start_x "$work" xvfb 1280x1024
 
 mkdir -p "$work/home/.local/tarnel"
 cp -r "$build/generated/skel/." "$work/home/.local/tarnel/"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the status toolbar (extended and collapsed) and the tray
-# icon for the README, taken from the real panel under a private Xvfb, a
+# icon for the README, taken from the real panel under a private X server, a
 # private session bus and a small tray host, with a throw-away HOME:
 #   scripts/screenshots-toolbar.sh [OUTDIR]
-# Builds what it needs with scripts/dev-build.sh unless BUILD_DIR points at a
+# Builds what it needs with scripts/build.sh unless BUILD_DIR points at a
 # tree where it is already built. The panel takes the machine-wide lock
 # /tmp/fcitx-tarnel.pid: stop a running panel first.
 set -euo pipefail
@@ -11,32 +11,26 @@ cd "$(dirname "$0")/.."
 out=${1:-docs/images}
 build=${BUILD_DIR:-build}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh tarnel-panel tarnel-trayhost tarnel-artwork
+    scripts/build.sh tarnel-panel tarnel-trayhost tarnel-artwork
 fi
 build=$(realpath "$build")
 out=$(realpath -m "$out")
 mkdir -p "$out"
 work=$(mktemp -d)
-pids=()
+source scripts/lib/desktop.sh
 cleanup() {
     if [ -n "${panel_pid:-}" ]; then kill "$panel_pid" 2>/dev/null || true; fi
-    for ((i=${#pids[@]}-1; i>=0; i--)); do
-        kill "${pids[$i]}" 2>/dev/null || true
-        wait "${pids[$i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+    stop_desktop "$work"
 }
 trap cleanup EXIT
 
-source scripts/lib/desktop.sh
-start_xvfb "$work" 1280x800
+session_start_x "$work" xvfb 1280x800
 export HOME="$work/home" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset DESKTOP_SESSION
 mkdir -p "$HOME/.local/tarnel"
 cp -r "$build/generated/skel/." "$HOME/.local/tarnel/"
 start_backdrop
-start_session_bus "$work"
+session_start_bus "$work"
 start_trayhost "$build" "$work"
 
 "$build/bin/tarnel-panel"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ -z "${TARNEL_BUILD_DIR:-}" ]; then
-    scripts/dev-build.sh bench_memory tarnel-skel tarnel-first-run >/dev/null
+    scripts/build.sh bench_memory tarnel-skel tarnel-first-run >/dev/null
 fi
 build=$(realpath "${TARNEL_BUILD_DIR:-build}")
 exec flock -o /tmp/tarnel-instance-test.lock tests/support/isolate.sh sh -c \

@@ -65,6 +65,10 @@ private slots:
                                   << "x11-utils";
         QTest::newRow("Xvfb") << "Xvfb"
                               << "xvfb";
+        QTest::newRow("Xorg") << "Xorg"
+                              << "xserver-xorg-core";
+        QTest::newRow("xrandr") << "xrandr"
+                                << "x11-xserver-utils";
         QTest::newRow("xauth") << "xauth"
                                << "xauth";
         QTest::newRow("dbus-daemon") << "dbus-daemon"

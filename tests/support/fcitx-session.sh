@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts and stops a real fcitx 4 with one X client for end-to-end tests. Runs
-# inside a test's isolate.sh world (private HOME, Xvfb, session bus).
+# inside a test's isolate.sh world (private HOME, X server, session bus).
 #
 #   fcitx-session.sh start DIR     seed ~/.config/fcitx, start fcitx and an
 #                                  xterm client; DIR receives fcitx.pid,
@@ -65,7 +65,7 @@ start)
     ;;
 activate)
     win=$(cat "$dir/window")
-    # No window manager under Xvfb: set the X input focus directly.
+    # No window manager in a test session: set the X input focus directly.
     xdotool windowfocus --sync "$win"
     wait_for 50 sh -c "[ \"\$(xdotool getwindowfocus)\" = '$win' ]"
     fcitx-remote -o

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Runs one test program in a world of its own: a fresh HOME, its own Xvfb
-# server and its own private session bus. Everything is removed afterwards.
-#   isolate.sh PROGRAM [ARGS...]
+# Runs one test program in a world of its own: a fresh HOME, its own X server
+# and its own private session bus. Everything is removed afterwards.
+#   isolate.sh [--session KIND] PROGRAM [ARGS...]
+# KIND (default: $TARNEL_TEST_SESSION, else "xvfb"): "xvfb", one 1280x1024
+# screen; "two-monitors", Xorg with two monitors side by side (see
+# scripts/lib/session.sh). The test sees its kind in TARNEL_TEST_SESSION.
 set -u
 
+kind=${TARNEL_TEST_SESSION:-xvfb}
+if [ "${1:-}" = --session ]; then
+    kind=${2:?isolate: --session needs a kind}
+    shift 2
+fi
+[ $# -gt 0 ] || { echo "usage: isolate.sh [--session KIND] PROGRAM [ARGS...]" >&2; exit 2; }
+
+# shellcheck source=scripts/lib/session.sh
+source "$(dirname "$(realpath "$0")")/../../scripts/lib/session.sh" || exit 1
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnel-test.XXXXXX") || exit 1
-xpid=""
 cleanup() {
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+    session_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,6 +32,7 @@ export XDG_DATA_HOME="$HOME/.local/share"
 export XDG_CACHE_HOME="$HOME/.cache"
 export TMPDIR="$work/tmp"
 export TARNEL_TEST_WORKDIR="$work"
+export TARNEL_TEST_SESSION="$kind"
 mkdir -p "$HOME/.local/tarnel" "$TMPDIR" "$XDG_CONFIG_HOME"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 unset DESKTOP_SESSION SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY \
@@ -27,19 +40,8 @@ unset DESKTOP_SESSION SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_D
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
 
-# Let Xvfb pick a free display itself and tell us which one: no races between
-# tests running in parallel. -noreset: by default the server resets when its
-# last client leaves and refuses connections meanwhile, which makes tests that
-# open and close display connections in quick succession flaky.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension RECORD \
-     +extension XTEST 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 1 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xpid" 2>/dev/null || { echo "isolate: Xvfb failed:"; cat "$work/xvfb.log"; exit 1; }
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "isolate: Xvfb did not come up"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -p "$work/session"
+session_start_x "$work/session" "$kind" || { echo "isolate: no X server" >&2; exit 1; }
+session_start_bus "$work/session" || { echo "isolate: no session bus" >&2; exit 1; }
 
-dbus-run-session -- "$@"
+"$@"
