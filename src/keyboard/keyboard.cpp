@@ -1,6 +1,7 @@
 #include "keyboard/keyboard.h"
 
 #include "app/sound.h"
+#include "common/hidpi.h"
 #include "common/placement.h"
 #include "common/screens.h"
 #include "keyboard/keybutton.h"
@@ -16,7 +17,6 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -28,18 +28,6 @@ constexpr int kLastUserLayout = VK_USER;
 bool is_letter_key(int idx)
 {
     return idx >= 10 && idx <= 35;
-}
-
-// The keyboard's picture for a screen of the given pixel ratio. Style sheets
-// and icons find the "@2x" picture by themselves; a plain QPixmap does not,
-// and the 1x picture enlarged would blur every printed cap.
-QPixmap keyboard_picture(qreal devicePixelRatio)
-{
-    qreal pictureRatio = 1.0;
-    QPixmap picture(qt_findAtNxFile(QStringLiteral(":/image/keyboard/vk.png"), devicePixelRatio,
-                                    &pictureRatio));
-    picture.setDevicePixelRatio(pictureRatio);
-    return picture;
 }
 
 } // namespace
@@ -425,7 +413,8 @@ bool Keyboard::eventFilter(QObject *watched, QEvent *event)
             // border-image would draw it.
             QPainter painter(m_form->frame);
             painter.drawPixmap(m_form->frame->rect(),
-                               keyboard_picture(m_form->frame->devicePixelRatioF()));
+                               pixmap_for_ratio(QStringLiteral(":/image/keyboard/vk.png"),
+                                                m_form->frame->devicePixelRatioF()));
         } else if (event->type() == QEvent::Enter) {
             if (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();

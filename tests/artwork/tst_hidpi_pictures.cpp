@@ -3,9 +3,11 @@
 // the program shows a picture (an icon, a style-sheet image, a skin file,
 // the keyboard's own painting) takes that sibling instead of enlarging the
 // 1x picture.
+#include "common/hidpi.h"
 #include "keyboard/keyboard.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
+#include "settings/settingwin_preview.h"
 #include "testenv.h"
 #include "toolbar/lazyicon.h"
 
@@ -152,6 +154,30 @@ private slots:
         }
     }
 
+    // Pictures the program draws itself: the settings window's logo and its
+    // toolbar preview.
+    void hand_drawn_pictures_take_the_2x_picture()
+    {
+        const QString logo = QStringLiteral(":/image/setting/logo.png");
+        const QPixmap shown = pixmap_for_ratio(logo, 2.0);
+        QCOMPARE(shown.devicePixelRatio(), 2.0);
+        QVERIFY(argb(shown.toImage()) == argb(QImage(twice_name(logo))));
+        QCOMPARE(pixmap_for_ratio(logo, 1.0).devicePixelRatio(), 1.0);
+
+        // The toolbar preview, from the shipped skin.
+        const QString skel = generated_dir() + QStringLiteral("skel/skin/default/");
+        const QString skin = testenv::data_dir() + QStringLiteral("/skin/default/");
+        QVERIFY(QDir().mkpath(skin));
+        for (const QString &file : QDir(skel).entryList(QDir::Files))
+            QVERIFY(QFile::copy(skel + file, skin + file));
+        const QPixmap once = compose_toolbar_preview(QStringLiteral("default"), 1.0);
+        const QPixmap twice = compose_toolbar_preview(QStringLiteral("default"), 2.0);
+        QVERIFY(!once.isNull());
+        QCOMPARE(twice.devicePixelRatio(), 2.0);
+        QCOMPARE(twice.size(), once.size() * 2);
+        QVERIFY(argb(twice.toImage()) != argb(once.toImage().scaled(twice.size())));
+    }
+
     void keyboard_paints_its_2x_picture()
     {
         Keyboard keyboard(VK_PC);
@@ -170,8 +196,9 @@ private slots:
 int main(int argc, char *argv[])
 {
     qputenv("QT_SCALE_FACTOR", "2");
-    // Icons give pictures of the screen's pixel ratio only with this set.
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Nothing else: the program starts as the panel does, with its high-DPI
+    // settings (tests/support/programstart.cpp), and icons give pictures of
+    // the screen's pixel ratio only with those.
     QApplication app(argc, argv);
     TestHiDpiPictures test;
     return QTest::qExec(&test, argc, argv);
