@@ -5,6 +5,7 @@
 // real panel is started under each way a desktop asks for a scale.
 #include "candidate/inputwin.h"
 #include "fcitxstandin.h"
+#include "painted.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/systraymenu.h"
@@ -45,24 +46,6 @@ void set_xft_dpi(const QByteArray &dpi)
                         reinterpret_cast<const unsigned char *>(db.constData()), db.size());
     }
     XSync(dpy.get(), False);
-}
-
-QImage argb(const QImage &image)
-{
-    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(1);
-    return out;
-}
-
-// What a widget paints, on a transparent ground, at its screen's pixel ratio.
-QImage painted(QWidget *widget)
-{
-    const qreal ratio = widget->devicePixelRatioF();
-    QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 // What fcitx sends for one keystroke, the caret at device (400, 300).
@@ -158,11 +141,12 @@ private slots:
         const QString once = url.captured(1);
         const QImage twice(once.left(once.size() - 4) + QStringLiteral("@2x.png"));
         QVERIFY2(!twice.isNull(), qPrintable(once));
-        const QImage shown = painted(b);
+        const QImage shown = painted::widget(b);
         QCOMPARE(shown.size(), twice.size());
-        QVERIFY(argb(shown) == argb(twice));
+        QVERIFY(painted::comparable(shown) == painted::comparable(twice));
         // Not the 1x picture enlarged.
-        QVERIFY(argb(shown) != argb(QImage(once).scaled(twice.size())));
+        QVERIFY(painted::comparable(shown) !=
+                painted::comparable(QImage(once).scaled(twice.size())));
     }
 
     // The real panel, scaled the ways a desktop asks for it, driven over the
