@@ -5,6 +5,7 @@
 #include "app/mainprogram.h"
 #include "app/process.h"
 #include "common/datadir.h"
+#include "common/hidpi.h"
 #include "common/xcbgl.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         const bool glSwitchedOff = xcbgl::switch_off_unless_chosen();
+        set_high_dpi_attributes();
         QApplication app(argc, argv);
         if (glSwitchedOff)
             xcbgl::settle_and_unexport();

@@ -1,7 +1,5 @@
 #include "candidate/candidatelogic.h"
 
-#include <limits>
-
 #include <QLatin1String>
 
 QString caret_mark(bool visible)
@@ -70,45 +68,6 @@ PreeditCaretText escape_preedit_caret(const QString &text, int pos, bool externI
 QString preedit_display_text(const QString &text)
 {
     return text.startsWith(QLatin1Char('#')) ? text.mid(1) : text;
-}
-
-QPoint window_pos_for_spot(int x, int y, int spotH, const QSize &win, const QSize &screen)
-{
-    // The spot comes from the bus unchecked: 64-bit sums, so coordinates near
-    // the ends of int cannot overflow, and the result is clamped back.
-    const qint64 X = x, Y = y, W = win.width(), H = win.height();
-    const qint64 nx = (X + W > screen.width()) ? screen.width() - W : X;
-    qint64 ny;
-    if (spotH < 0)
-        ny = (Y + H > screen.height()) ? Y - H - 30 : Y + 10;
-    else
-        ny = (Y + H > screen.height()) ? Y - H - 10 : Y + spotH + 10;
-    const auto clamp = [](qint64 v) {
-        return int(
-            qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max()));
-    };
-    return QPoint(clamp(nx), clamp(ny));
-}
-
-QPoint keep_on_screen(const QPoint &pos, const QSize &win, const QSize &screen)
-{
-    QPoint p = pos;
-    if (p.x() + win.width() > screen.width())
-        p.setX(screen.width() - win.width());
-    if (pos.y() + win.height() > screen.height())
-        p.setY(pos.y() - 30);
-    return p;
-}
-
-QPoint dict_popup_pos(const QPoint &mouse, const QSize &popup, const QSize &screen)
-{
-    const int mx = mouse.x();
-    const int my = mouse.y();
-    const int x = (mx + popup.width() > screen.width()) ? screen.width() - popup.width() : mx + 15;
-    const int y = (my + popup.height() > screen.height() && my > popup.height())
-                      ? my - popup.height() - 15
-                      : my + 15;
-    return QPoint(x, y);
 }
 
 QString edition_title(int cpuType)

@@ -1,10 +1,8 @@
 // The arithmetic of the candidate window, kept free of widgets so that every
-// rule can be checked on its own: escaping the preedit around the caret,
-// where the window goes relative to the text cursor, and the hint line text.
+// rule can be checked on its own: escaping the preedit around the caret and
+// the hint line text. Where the window goes is in common/placement.h.
 #pragma once
 
-#include <QPoint>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -33,17 +31,6 @@ PreeditCaretText escape_preedit_caret(const QString &text, int pos, bool externI
 // The text shown in the preedit label for a preedit: a leading "#" is not
 // shown.
 QString preedit_display_text(const QString &text);
-
-// Where the window goes for a spot announced by UpdateSpotLocation (spotH < 0)
-// or SetSpotLocation (spotH >= 0: the height of the cursor rectangle).
-QPoint window_pos_for_spot(int x, int y, int spotH, const QSize &win, const QSize &screen);
-
-// Keeps a window of the given size on screen after a resize: pulled left
-// against the right edge, then lifted by 30 when its bottom is off screen.
-QPoint keep_on_screen(const QPoint &pos, const QSize &win, const QSize &screen);
-
-// Where the dictionary popup goes for the mouse at (mx, my).
-QPoint dict_popup_pos(const QPoint &mouse, const QSize &popup, const QSize &screen);
 
 // Everything the hint line needs to know, gathered from the settings.
 struct HintInputs

@@ -3,6 +3,8 @@
 #include "app/globals.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
+#include "common/placement.h"
+#include "common/screens.h"
 #include "common/stylesheet.h"
 #include "dict/dictquery.h"
 #include "settings/settings.h"
@@ -13,18 +15,18 @@
 #include <QCursor>
 #include <QDebug>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -82,12 +84,9 @@ InputWin::InputWin(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    const QRect desk = QGuiApplication::primaryScreen()
-                           ? QGuiApplication::primaryScreen()->geometry()
-                           : QRect(0, 0, 1024, 768);
-    m_screenW = desk.width();
-    m_screenH = desk.height();
-    const QPoint startPos((m_screenW - width()) / 2, (m_screenH - height()) / 2);
+    const QRect primary = screens::primary_monitor();
+    const QPoint startPos = primary.topLeft() + QPoint((primary.width() - width()) / 2,
+                                                       (primary.height() - height()) / 2);
 
     const Qt::WindowFlags popupFlags = Qt::Tool | Qt::X11BypassWindowManagerHint |
                                        Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
@@ -516,18 +515,36 @@ void InputWin::slot_kim_UpdateAux(const QString &text, const QString &)
     m_auxWin->adjustSize();
 }
 
+// fcitx gives the cursor in device pixels, which differ from the logical
+// pixels widgets move in on a scaled screen.
 void InputWin::slot_kim_UpdateSpotLocation(int x, int y)
 {
-    m_spot = QPoint(x, y);
-    if (m_cursorFollow)
-        move(window_pos_for_spot(x, y, -1, size(), screen_size()));
+    m_spotTop = screens::logical_from_device(QPoint(x, y));
+    m_spotHeight = -1;
+    m_spot = m_spotTop;
+    place_at_spot();
 }
 
 void InputWin::slot_kim_SetSpotLocation(int x, int y, int, int h)
 {
-    m_spot = QPoint(x, y + h);
-    if (m_cursorFollow)
-        move(window_pos_for_spot(x, y, qMax(0, h), size(), screen_size()));
+    m_spotTop = screens::logical_from_device(QPoint(x, y));
+    const qint64 foot = qMin<qint64>(qint64(y) + qMax(0, h), std::numeric_limits<int>::max());
+    const QPoint footLogical = screens::logical_from_device(QPoint(x, int(foot)));
+    m_spotHeight = qMax(0, footLogical.y() - m_spotTop.y());
+    m_spot = QPoint(m_spotTop.x(), footLogical.y());
+    place_at_spot();
+}
+
+void InputWin::place_at_spot()
+{
+    m_atSpot = m_cursorFollow;
+    if (m_atSpot)
+        move(candidate_window_pos(m_spotTop, m_spotHeight, size(), screens::monitor_at(m_spotTop)));
+}
+
+QSize InputWin::screen_size() const
+{
+    return screens::primary_monitor().size();
 }
 
 void InputWin::slot_kim_UpdateScreen(int) {}
@@ -572,7 +589,16 @@ void InputWin::auto_adjust_candi_win_geometry()
     m_frameBg->resize(width, height);
     resize(m_frameBg->size());
 
-    move(keep_on_screen(pos(), size(), screen_size()));
+    // Following the cursor, the window belongs to the cursor's monitor and
+    // is placed from the spot again; moved away by the user, to the monitor
+    // it is on.
+    if (m_atSpot && m_cursorFollow) {
+        const QRect monitor = screens::monitor_at(m_spotTop);
+        move(keep_candidate_inside(candidate_window_pos(m_spotTop, m_spotHeight, size(), monitor),
+                                   size(), monitor));
+    } else {
+        move(keep_candidate_inside(pos(), size(), screens::monitor_at(geometry().center())));
+    }
 }
 
 // ---- user-word prompt -----------------------------------------------------------
@@ -917,7 +943,8 @@ void InputWin::show_dict_find_win()
 {
     m_dictLabel->adjustSize();
     m_dictWin->adjustSize();
-    m_dictWin->move(dict_popup_pos(QCursor::pos(), m_dictWin->size(), screen_size()));
+    const QPoint mouse = QCursor::pos();
+    m_dictWin->move(tip_pos(mouse, m_dictWin->size(), screens::monitor_at(mouse), 15));
     m_dictWin->show();
 }
 
@@ -980,6 +1007,7 @@ bool InputWin::eventFilter(QObject *watched, QEvent *event)
                 move(pos() + delta);
                 m_lastDragPos = me->globalPos();
                 m_dragged = true;
+                m_atSpot = false;
             }
         }
         break;

@@ -54,7 +54,8 @@ public:
     QLabel *aux_popup() const { return m_auxWin; }
     QWidget *dict_popup() const { return m_dictWin; }
     QLabel *dict_popup_label() const { return m_dictLabel; }
-    QSize screen_size() const { return QSize(m_screenW, m_screenH); }
+    // The primary monitor's available size, where the window starts.
+    QSize screen_size() const;
 
 public slots:
     void slot_kim_Enable(bool enable);
@@ -110,6 +111,7 @@ private:
     void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
     void show_preedit_caret();
     void apply_text_colors();
+    void place_at_spot();
 
     // Form (object names are addressed by the style sheets).
     QFrame *m_frameTop = nullptr;
@@ -133,9 +135,15 @@ private:
     bool m_cellsPlaced = false;
 
     // State
-    int m_screenW = 0;
-    int m_screenH = 0;
-    QPoint m_spot;
+    QPoint m_spot; // the cursor's foot, logical: the aux popup and the prompt go here
+    // The cursor as announced, logical: its top-left (or the bare point of
+    // UpdateSpotLocation) and its height, -1 for a bare point.
+    QPoint m_spotTop;
+    int m_spotHeight = -1;
+    // The window sits where the last spot put it (cursor follow on, not
+    // dragged since): a resize places it again from the spot, not from
+    // where it is, so repeated updates never walk it across the screen.
+    bool m_atSpot = false;
     QString m_preeditText;
     int m_candidateCount = 0;
     int m_shownCount = 0;

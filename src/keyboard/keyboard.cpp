@@ -1,6 +1,9 @@
 #include "keyboard/keyboard.h"
 
 #include "app/sound.h"
+#include "common/hidpi.h"
+#include "common/placement.h"
+#include "common/screens.h"
 #include "keyboard/keybutton.h"
 #include "keyboard/keygeometry.h"
 #include "keyboard/keyinjector.h"
@@ -11,12 +14,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -28,18 +28,6 @@ constexpr int kLastUserLayout = VK_USER;
 bool is_letter_key(int idx)
 {
     return idx >= 10 && idx <= 35;
-}
-
-// The keyboard's picture for a screen of the given pixel ratio. Style sheets
-// and icons find the "@2x" picture by themselves; a plain QPixmap does not,
-// and the 1x picture enlarged would blur every printed cap.
-QPixmap keyboard_picture(qreal devicePixelRatio)
-{
-    qreal pictureRatio = 1.0;
-    QPixmap picture(qt_findAtNxFile(QStringLiteral(":/image/keyboard/vk.png"), devicePixelRatio,
-                                    &pictureRatio));
-    picture.setDevicePixelRatio(pictureRatio);
-    return picture;
 }
 
 } // namespace
@@ -90,10 +78,13 @@ Keyboard::Keyboard(VirtualKeyboardMode mode, QWidget *parent)
         // never take that focus away.
         setAttribute(Qt::WA_ShowWithoutActivating);
         init_fixed_key_value();
-        QRect desktop(0, 0, vkgeo::kWidth, vkgeo::kHeight);
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            desktop = screen->virtualGeometry();
-        m_homePos = QPoint((desktop.width() - width()) / 2, desktop.height() - height() - 100);
+        // On the primary monitor: centred on the whole desktop, it would
+        // straddle two monitors side by side.
+        QRect primary = screens::primary_monitor();
+        if (primary.isEmpty())
+            primary = QRect(0, 0, vkgeo::kWidth, vkgeo::kHeight);
+        m_homePos = primary.topLeft() +
+                    QPoint((primary.width() - width()) / 2, primary.height() - height() - 100);
         Settings::save_vk_mode_flg_to_file(-1);
         // The injector's own display connection and the first Caps Lock
         // read cost several X round trips: they run in the first pass of
@@ -422,7 +413,8 @@ bool Keyboard::eventFilter(QObject *watched, QEvent *event)
             // border-image would draw it.
             QPainter painter(m_form->frame);
             painter.drawPixmap(m_form->frame->rect(),
-                               keyboard_picture(m_form->frame->devicePixelRatioF()));
+                               pixmap_for_ratio(QStringLiteral(":/image/keyboard/vk.png"),
+                                                m_form->frame->devicePixelRatioF()));
         } else if (event->type() == QEvent::Enter) {
             if (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();
@@ -462,7 +454,9 @@ void Keyboard::mouseMoveEvent(QMouseEvent *event)
     if (int(m_workMode) <= kLastUserLayout && m_dragging) {
         const int x = qRound(event->screenPos().x());
         const int y = qRound(event->screenPos().y());
-        move(pos() + QPoint(x - m_lastPosX, y - m_lastPosY));
+        // Like the toolbar: kept on the monitor that holds its middle.
+        const QPoint to = pos() + QPoint(x - m_lastPosX, y - m_lastPosY);
+        move(keep_inside(to, size(), screens::monitor_at(QRect(to, size()).center())));
         m_lastPosX = x;
         m_lastPosY = y;
     }

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
+#include "common/hidpi.h"
 #include "keyboard/keyboard.h"
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
@@ -245,7 +246,8 @@ void SettingWin::ensure_styled()
     if (m_styled)
         return;
     m_styled = true;
-    ui.label_2->setPixmap(QPixmap(QStringLiteral(":/image/setting/logo.png")));
+    ui.label_2->setPixmap(
+        pixmap_for_ratio(QStringLiteral(":/image/setting/logo.png"), devicePixelRatioF()));
     ui.apply_text_colours(this);
     QFile qss(QStringLiteral(":/qss/settingwin.qss"));
     if (qss.open(QIODevice::ReadOnly))
@@ -545,15 +547,20 @@ void SettingWin::update_toolbar_preview(const QString &skinId)
         ui.labelToolbar->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(path));
         return;
     }
-    QPixmap preview = compose_toolbar_preview(skinId);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap preview = compose_toolbar_preview(skinId, ratio);
     const int room = ui.frameToolbar->width() - 30;
-    if (preview.width() > room)
-        preview = preview.scaledToWidth(room, Qt::SmoothTransformation);
+    if (preview.width() > room * ratio) {
+        preview = preview.scaledToWidth(qRound(room * ratio), Qt::SmoothTransformation);
+        preview.setDevicePixelRatio(ratio);
+    }
     ui.labelToolbar->setStyleSheet(QString());
     ui.labelToolbar->setPixmap(preview);
-    if (!preview.isNull())
-        ui.labelToolbar->setGeometry(15, (ui.frameToolbar->height() - preview.height()) / 2,
-                                     preview.width(), preview.height());
+    if (!preview.isNull()) {
+        const QSize shown = (QSizeF(preview.size()) / ratio).toSize();
+        ui.labelToolbar->setGeometry(15, (ui.frameToolbar->height() - shown.height()) / 2,
+                                     shown.width(), shown.height());
+    }
 }
 
 void SettingWin::show_background_buttons(bool gradient)

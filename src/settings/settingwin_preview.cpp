@@ -1,6 +1,7 @@
 #include "settings/settingwin_preview.h"
 
 #include "candidate/skin.h"
+#include "common/hidpi.h"
 
 #include <QDir>
 #include <QFont>
@@ -17,17 +18,20 @@ QString image_path(const QString &skinDir, const QString &name)
 
 } // namespace
 
-QPixmap compose_toolbar_preview(const QString &skinId)
+QPixmap compose_toolbar_preview(const QString &skinId, qreal devicePixelRatio)
 {
     const QString dir = skin_dir_for(skinId);
     SkinToolBar skin;
     if (!read_skin_toolbar(dir, &skin) || skin.size1.isEmpty())
         return QPixmap();
-    const QPixmap bg(image_path(dir, skin.bgImg1));
+    const QPixmap bg = pixmap_for_ratio(image_path(dir, skin.bgImg1), devicePixelRatio);
     if (bg.isNull())
         return QPixmap();
 
-    QPixmap out(skin.size1);
+    // Painted in the toolbar's own coordinates onto a pixmap of the screen's
+    // density, like the toolbar itself.
+    QPixmap out(skin.size1 * devicePixelRatio);
+    out.setDevicePixelRatio(devicePixelRatio);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -56,7 +60,7 @@ QPixmap compose_toolbar_preview(const QString &skinId)
     for (const auto &b : buttons) {
         if (!b.flag || b.geometry.isEmpty())
             continue;
-        const QPixmap img(image_path(dir, b.image));
+        const QPixmap img = pixmap_for_ratio(image_path(dir, b.image), devicePixelRatio);
         if (!img.isNull())
             p.drawPixmap(b.geometry, img);
     }

@@ -6,5 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
-// A null pixmap when the skin cannot be read or has no extended background.
-QPixmap compose_toolbar_preview(const QString &skinId);
+// Drawn for a screen of the given pixel ratio, from the skin's "@2x" pictures
+// where the screen wants them. A null pixmap when the skin cannot be read or
+// has no extended background.
+QPixmap compose_toolbar_preview(const QString &skinId, qreal devicePixelRatio);

@@ -1,6 +1,8 @@
 #include "toolbar/contextmenu.h"
 
 #include "common/datadir.h"
+#include "common/placement.h"
+#include "common/screens.h"
 #include "settings/settings.h"
 #include "toolbar/lazyicon.h"
 #include "toolbar/messagebox.h"
@@ -9,10 +11,8 @@
 #include <QActionGroup>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -29,12 +29,6 @@ void style_menu(QMenu *menu)
     menu->setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
                          Qt::WindowDoesNotAcceptFocus);
     menu->setStyleSheet(QLatin1String(kMenuStyle));
-}
-
-QRect desktop_geometry()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect();
 }
 
 } // namespace
@@ -130,18 +124,6 @@ void ContextMenu::close_all()
     hide();
 }
 
-QPoint ContextMenu::menu_position(const QPoint &pointer, const QSize &menuSize,
-                                  const QRect &desktop)
-{
-    QPoint pos = pointer;
-    // A menu that ends exactly at the edge stays where it is.
-    if (desktop.width() < pointer.x() + menuSize.width())
-        pos.rx() -= menuSize.width();
-    if (desktop.height() < pointer.y() + menuSize.height())
-        pos.ry() -= menuSize.height();
-    return pos;
-}
-
 void ContextMenu::slot_show_context_menu()
 {
     const QPoint pointer = QCursor::pos();
@@ -149,7 +131,7 @@ void ContextMenu::slot_show_context_menu()
     // first and jumps afterwards.
     ensurePolished();
     resize(sizeHint());
-    move(menu_position(pointer, size(), desktop_geometry()));
+    move(popup_pos(pointer, size(), screens::monitor_at(pointer)));
     show();
 }
 

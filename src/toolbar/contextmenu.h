@@ -7,8 +7,6 @@
 #include "common/tarneltypes.h"
 
 #include <QMenu>
-#include <QPoint>
-#include <QRect>
 #include <QString>
 
 class QAction;
@@ -25,10 +23,6 @@ public:
     // Puts the check mark on the lexicon in use, none on the others.
     void update_lexicon_checked_ico();
 
-    // Where a menu of the given size opens for a pointer at pos on a desktop
-    // with the given geometry: at the pointer, flipped left / up when it
-    // would reach past the right / bottom edge.
-    static QPoint menu_position(const QPoint &pointer, const QSize &menuSize, const QRect &desktop);
     // The text of the quick-command box.
     static QString quick_command_text();
 

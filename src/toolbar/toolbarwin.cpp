@@ -3,6 +3,8 @@
 
 #include "app/globals.h"
 #include "app/sound.h"
+#include "common/placement.h"
+#include "common/screens.h"
 #include "fcitx/fcitxcontract.h"
 #include "keyboard/keyboard.h"
 #include "settings/settings.h"
@@ -14,14 +16,12 @@
 #include <QActionGroup>
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 
 namespace {
 
@@ -91,9 +91,9 @@ ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
 
     slot_load_setting_data();
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    m_screenSize = screen ? screen->geometry().size() : QSize(1280, 1024);
-    m_defaultPos = QPoint(m_screenSize.width() - width(), m_screenSize.height() - height() - 50);
+    const QRect primary = screens::primary_monitor();
+    m_defaultPos =
+        primary.topLeft() + QPoint(primary.width() - width(), primary.height() - height() - 50);
     move(m_defaultPos);
 
     m_tipWin = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -181,8 +181,7 @@ void ToolbarWin::update_background()
         resize(size);
     set_border_image(ui->frameToolbar, m_extended ? m_skin.bgImg1 : m_skin.bgImg0);
     // Growing to the right at the screen's edge must not push buttons off it.
-    if (!m_screenSize.isEmpty())
-        move_toolbar(pos());
+    move_toolbar(pos());
 }
 
 void ToolbarWin::update_skin()
@@ -533,7 +532,7 @@ void ToolbarWin::mark_vk_action(int index)
 
 void ToolbarWin::show_keyboard_menu(const QPoint &mouse)
 {
-    m_vkMenu->popup(popup_position(mouse, m_vkMenu->sizeHint(), m_screenSize));
+    m_vkMenu->popup(popup_pos(mouse, m_vkMenu->sizeHint(), screens::monitor_at(mouse)));
 }
 
 void ToolbarWin::slot_vk_mode_triggered(QAction *action)
@@ -571,44 +570,11 @@ void ToolbarWin::slot_button_pressed(int button)
 
 // ---- placement ------------------------------------------------------------------
 
-QPoint ToolbarWin::keep_on_screen(const QPoint &pos, const QSize &size, const QSize &screen)
-{
-    QPoint p = pos;
-    if (p.x() < 0)
-        p.setX(0);
-    else if (p.x() + size.width() > screen.width())
-        p.setX(screen.width() - size.width());
-    if (p.y() < 0)
-        p.setY(0);
-    else if (p.y() + size.height() > screen.height())
-        p.setY(screen.height() - size.height());
-    return p;
-}
-
-QPoint ToolbarWin::popup_position(const QPoint &mouse, const QSize &size, const QSize &screen)
-{
-    QPoint p = mouse;
-    if (mouse.x() + size.width() > screen.width())
-        p.rx() -= size.width();
-    if (mouse.y() + size.height() > screen.height())
-        p.ry() -= size.height();
-    return p;
-}
-
-QPoint ToolbarWin::tip_position(const QPoint &mouse, const QSize &tip, const QSize &screen)
-{
-    int x = mouse.x() + 10;
-    if (mouse.x() + tip.width() > screen.width())
-        x = screen.width() - tip.width();
-    int y = mouse.y() + 10;
-    if (mouse.y() + tip.height() > screen.height() && mouse.y() > tip.height())
-        y = mouse.y() - tip.height() - 10;
-    return QPoint(x, y);
-}
-
+// The toolbar belongs to the monitor that holds its middle: dragged across
+// the border between two monitors, it moves over once most of it is there.
 void ToolbarWin::move_toolbar(const QPoint &pos)
 {
-    move(keep_on_screen(pos, size(), m_screenSize));
+    move(keep_inside(pos, size(), screens::monitor_at(QRect(pos, size()).center())));
 }
 
 // ---- mouse, context menus and tips ----------------------------------------------
@@ -682,7 +648,7 @@ bool ToolbarWin::eventFilter(QObject *watched, QEvent *event)
             m_tipLabel->setText(*it);
             m_tipWin->adjustSize();
             const QPoint mouse = static_cast<QHelpEvent *>(event)->globalPos();
-            m_tipWin->move(tip_position(mouse, m_tipWin->size(), m_screenSize));
+            m_tipWin->move(tip_pos(mouse, m_tipWin->size(), screens::monitor_at(mouse), 10));
             m_tipWin->show();
             m_tipShown = true;
         }

@@ -70,14 +70,6 @@ public:
     bool is_extended() const { return m_extended; }
     QString cur_skin_id() const { return m_curSkinId; }
 
-    // Placement maths, kept free of widgets so they can be checked directly.
-    // Keeps a window of the given size fully on a screen of the given size.
-    static QPoint keep_on_screen(const QPoint &pos, const QSize &size, const QSize &screen);
-    // Where a pop-up opened at the mouse goes: flipped left and/or up when it
-    // would reach past the right or bottom edge.
-    static QPoint popup_position(const QPoint &mouse, const QSize &size, const QSize &screen);
-    // Where the hover tip goes for the mouse at mouse.
-    static QPoint tip_position(const QPoint &mouse, const QSize &tip, const QSize &screen);
     // The mode button's text; empty for a mode without a text.
     static QString input_mode_text(int mode, int capsFlg, CharFontMode font);
 
@@ -146,7 +138,6 @@ private:
     Ui_ToolbarWin *ui = nullptr;
     SkinToolBar m_skin;
     QString m_curSkinId;
-    QSize m_screenSize;
     QPoint m_defaultPos;
     bool m_extended = true;
     bool m_dragging = false;

@@ -8,14 +8,13 @@
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/systraymenu.h"
+#include "xwindow.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QtTest>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,63 +54,6 @@ bool mesa_installed()
     ldconfig.start(QStringLiteral("/sbin/ldconfig"), {QStringLiteral("-p")});
     ldconfig.waitForFinished(10000);
     return ldconfig.readAllStandardOutput().contains("libGLX_mesa.so.0");
-}
-
-struct ShownWindow
-{
-    bool viewable = false;
-    int depth = 0;
-};
-
-unsigned long window_pid(Display *dpy, Window w)
-{
-    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", True);
-    if (pidAtom == None)
-        return 0;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && count == 1 && format == 32)
-        pid = *reinterpret_cast<unsigned long *>(data);
-    if (data)
-        XFree(data);
-    return pid;
-}
-
-// The top-level window titled `title` of process `pid` on the test's display.
-ShownWindow find_window(unsigned long pid, const char *title)
-{
-    ShownWindow out;
-    Display *dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return out;
-    Window root = 0, parent = 0;
-    Window *children = nullptr;
-    unsigned int n = 0;
-    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n; ++i) {
-            char *name = nullptr;
-            const bool titled =
-                XFetchName(dpy, children[i], &name) && name && qstrcmp(name, title) == 0;
-            if (name)
-                XFree(name);
-            XWindowAttributes attrs;
-            if (!titled || window_pid(dpy, children[i]) != pid ||
-                !XGetWindowAttributes(dpy, children[i], &attrs))
-                continue;
-            out.viewable = attrs.map_state == IsViewable;
-            out.depth = attrs.depth;
-            if (out.viewable)
-                break;
-        }
-        XFree(children);
-    }
-    XCloseDisplay(dpy);
-    return out;
 }
 
 bool host_service_up()
@@ -214,7 +156,7 @@ private slots:
         win.slot_kim_UpdateLookupTable({"1", "2"}, {"王", "五"}, {"", ""}, false, true);
         win.slot_kim_ShowLookupTable(true);
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        const ShownWindow shown = find_window(::getpid(), "InputWin");
+        const xwindow::Shown shown = xwindow::find(::getpid(), "InputWin");
         QVERIFY(shown.viewable);
         QCOMPARE(shown.depth, 32);
         QCOMPARE(gl_stack_in(maps_of(QStringLiteral("self"))), QStringList());
@@ -280,10 +222,10 @@ private slots:
             },
             10000));
         type_one_code();
-        ShownWindow shown;
+        xwindow::Shown shown;
         QVERIFY(testenv::wait_until(
             [&] {
-                shown = find_window(pid.toULong(), "InputWin");
+                shown = xwindow::find(pid.toULong(), "InputWin");
                 return shown.viewable;
             },
             10000));

@@ -3,9 +3,12 @@
 // the program shows a picture (an icon, a style-sheet image, a skin file,
 // the keyboard's own painting) takes that sibling instead of enlarging the
 // 1x picture.
+#include "common/hidpi.h"
 #include "keyboard/keyboard.h"
+#include "painted.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
+#include "settings/settingwin_preview.h"
 #include "testenv.h"
 #include "toolbar/lazyicon.h"
 
@@ -34,32 +37,14 @@ QString twice_name(const QString &path)
     return path.left(path.size() - 4) + QStringLiteral("@2x.png");
 }
 
-QImage argb(const QImage &image)
-{
-    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(1);
-    return out;
-}
-
 bool uniform(const QImage &image)
 {
-    const QImage a = argb(image);
+    const QImage a = painted::comparable(image);
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != a.pixel(0, 0))
                 return false;
     return true;
-}
-
-// What a widget paints, on a transparent ground, at the screen's pixel ratio.
-QImage painted(QWidget *widget)
-{
-    const qreal ratio = widget->devicePixelRatioF();
-    QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 } // namespace
@@ -108,7 +93,7 @@ private slots:
         // Re-drawn, not enlarged: a picture with any detail differs from its
         // 1x form with every pixel doubled.
         if (!uniform(one))
-            QVERIFY(argb(two) != argb(one.scaled(one.size() * 2)));
+            QVERIFY(painted::comparable(two) != painted::comparable(one.scaled(one.size() * 2)));
         // Compiled into the program beside its 1x form.
         if (once.startsWith(QLatin1String("resources/"))) {
             QVERIFY(QFile::exists(QStringLiteral(":/") + once.mid(10)));
@@ -137,7 +122,7 @@ private slots:
         for (const QIcon &icon : {QIcon(path), lazy_icon(path)}) {
             const QPixmap shown = icon.pixmap(once.size());
             QCOMPARE(shown.devicePixelRatio(), 2.0);
-            QVERIFY(argb(shown.toImage()) == argb(twice));
+            QVERIFY(painted::comparable(shown.toImage()) == painted::comparable(twice));
         }
         // The windows show skin and button pictures through style sheets.
         for (const char *style :
@@ -146,10 +131,36 @@ private slots:
             QLabel label;
             label.setFixedSize(once.size());
             label.setStyleSheet(QString::fromLatin1(style).arg(path));
-            const QImage shown = painted(&label);
+            const QImage shown = painted::widget(&label);
             QCOMPARE(shown.size(), twice.size());
-            QVERIFY2(argb(shown) == argb(twice), style);
+            QVERIFY2(painted::comparable(shown) == painted::comparable(twice), style);
         }
+    }
+
+    // Pictures the program draws itself: the settings window's logo and its
+    // toolbar preview.
+    void hand_drawn_pictures_take_the_2x_picture()
+    {
+        const QString logo = QStringLiteral(":/image/setting/logo.png");
+        const QPixmap shown = pixmap_for_ratio(logo, 2.0);
+        QCOMPARE(shown.devicePixelRatio(), 2.0);
+        QVERIFY(painted::comparable(shown.toImage()) ==
+                painted::comparable(QImage(twice_name(logo))));
+        QCOMPARE(pixmap_for_ratio(logo, 1.0).devicePixelRatio(), 1.0);
+
+        // The toolbar preview, from the shipped skin.
+        const QString skel = generated_dir() + QStringLiteral("skel/skin/default/");
+        const QString skin = testenv::data_dir() + QStringLiteral("/skin/default/");
+        QVERIFY(QDir().mkpath(skin));
+        for (const QString &file : QDir(skel).entryList(QDir::Files))
+            QVERIFY(QFile::copy(skel + file, skin + file));
+        const QPixmap once = compose_toolbar_preview(QStringLiteral("default"), 1.0);
+        const QPixmap twice = compose_toolbar_preview(QStringLiteral("default"), 2.0);
+        QVERIFY(!once.isNull());
+        QCOMPARE(twice.devicePixelRatio(), 2.0);
+        QCOMPARE(twice.size(), once.size() * 2);
+        QVERIFY(painted::comparable(twice.toImage()) !=
+                painted::comparable(once.toImage().scaled(twice.size())));
     }
 
     void keyboard_paints_its_2x_picture()
@@ -160,18 +171,19 @@ private slots:
         // The picture alone, without the keys painted over it.
         for (QWidget *key : frame->findChildren<QWidget *>())
             key->hide();
-        const QImage shown = painted(frame);
+        const QImage shown = painted::widget(frame);
         const QImage twice(QStringLiteral(":/image/keyboard/vk@2x.png"));
         QCOMPARE(shown.size(), twice.size());
-        QVERIFY(argb(shown) == argb(twice));
+        QVERIFY(painted::comparable(shown) == painted::comparable(twice));
     }
 };
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_SCALE_FACTOR", "2");
-    // Icons give pictures of the screen's pixel ratio only with this set.
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Nothing else: the program starts as the panel does, with its high-DPI
+    // settings (tests/support/programstart.cpp), and icons give pictures of
+    // the screen's pixel ratio only with those.
     QApplication app(argc, argv);
     TestHiDpiPictures test;
     return QTest::qExec(&test, argc, argv);

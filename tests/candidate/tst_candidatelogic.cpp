@@ -1,4 +1,5 @@
 #include "candidate/candidatelogic.h"
+#include "common/placement.h"
 
 #include <QtTest>
 #include <climits>
@@ -90,32 +91,34 @@ private slots:
             << QPoint(980, 924) << -1 << QPoint(980, 934);
         QTest::newRow("set: below the rectangle") << QPoint(100, 200) << 20 << QPoint(100, 230);
         QTest::newRow("set: bottom-right corner") << QPoint(1200, 1000) << 20 << QPoint(980, 890);
-        // Extremes a broken peer may send: no overflow, the usual rules.
-        QTest::newRow("update: int max")
-            << QPoint(INT_MAX, INT_MAX) << -1 << QPoint(980, INT_MAX - 130);
+        // Extremes a broken peer may send: no overflow, and a spot off the
+        // screen still puts the window on it.
+        QTest::newRow("update: int max") << QPoint(INT_MAX, INT_MAX) << -1 << QPoint(980, 924);
         QTest::newRow("set: int min, tall rectangle")
-            << QPoint(INT_MIN, INT_MIN) << INT_MAX << QPoint(INT_MIN, INT_MIN + INT_MAX + 10);
+            << QPoint(INT_MIN, INT_MIN) << INT_MAX << QPoint(0, INT_MIN + INT_MAX + 10);
     }
     void spot_placement()
     {
         QFETCH(QPoint, spot);
         QFETCH(int, spotH);
         QFETCH(QPoint, expected);
-        QCOMPARE(window_pos_for_spot(spot.x(), spot.y(), spotH, QSize(300, 100), QSize(1280, 1024)),
+        QCOMPARE(candidate_window_pos(spot, spotH, QSize(300, 100), QRect(0, 0, 1280, 1024)),
                  expected);
     }
 
     void keep_on_screen_and_popup()
     {
-        const QSize screen(1280, 1024);
-        QCOMPARE(keep_on_screen(QPoint(1100, 500), QSize(300, 100), screen), QPoint(980, 500));
-        QCOMPARE(keep_on_screen(QPoint(100, 950), QSize(300, 100), screen), QPoint(100, 920));
-        QCOMPARE(keep_on_screen(QPoint(100, 100), QSize(300, 100), screen), QPoint(100, 100));
+        const QRect screen(0, 0, 1280, 1024);
+        const QSize win(300, 100);
+        QCOMPARE(keep_candidate_inside(QPoint(1100, 500), win, screen), QPoint(980, 500));
+        QCOMPARE(keep_candidate_inside(QPoint(100, 950), win, screen), QPoint(100, 920));
+        QCOMPARE(keep_candidate_inside(QPoint(100, 100), win, screen), QPoint(100, 100));
 
-        QCOMPARE(dict_popup_pos(QPoint(100, 100), QSize(200, 150), screen), QPoint(115, 115));
-        QCOMPARE(dict_popup_pos(QPoint(1200, 1000), QSize(200, 150), screen), QPoint(1080, 835));
+        // The dictionary popup: 15 px from the mouse.
+        QCOMPARE(tip_pos(QPoint(100, 100), QSize(200, 150), screen, 15), QPoint(115, 115));
+        QCOMPARE(tip_pos(QPoint(1200, 1000), QSize(200, 150), screen, 15), QPoint(1080, 835));
         // Too close to the top to go above: stays below even if cut off.
-        QCOMPARE(dict_popup_pos(QPoint(10, 100), QSize(200, 1000), screen), QPoint(25, 115));
+        QCOMPARE(tip_pos(QPoint(10, 100), QSize(200, 1000), screen, 15), QPoint(25, 115));
     }
 
     void hint_text_data()

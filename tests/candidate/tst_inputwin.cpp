@@ -323,6 +323,44 @@ private slots:
         QCOMPARE(m_win->spot(), QPoint(300, 300));
     }
 
+    // fcitx redraws the preedit on every key without announcing the spot
+    // again: the window must not walk away from the caret on each update.
+    void repeated_updates_keep_the_place()
+    {
+        Settings::set_candiWin_follow_flg(true);
+        m_win->slot_load_setting_data();
+        m_win->slot_kim_UpdatePreeditText("abc", "");
+        m_win->slot_kim_UpdateLookupTable(labels(5), words(5), {}, false, true);
+        const int bottom = m_win->screen_size().height();
+        const int H = m_win->height();
+        // A tall cursor whose top just lets the window go below it: the
+        // window overhangs the bottom by the cursor's height and 10.
+        m_win->slot_kim_SetSpotLocation(100, bottom - H, 2, 50);
+        QVector<QPoint> seen;
+        for (int i = 0; i < 3; ++i) {
+            m_win->slot_kim_UpdatePreeditText("abc", "");
+            seen << m_win->pos();
+        }
+        QCOMPARE(seen, QVector<QPoint>(3, QPoint(100, bottom - H)));
+
+        // Moved away by the user, it stays there until the next spot.
+        m_win->move(300, 200);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(305, 205),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label("labelPreEdit"), &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(15, 5), QPointF(315, 205), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label("labelPreEdit"), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(15, 5), QPointF(315, 205),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label("labelPreEdit"), &release);
+        QCOMPARE(m_win->pos(), QPoint(310, 200));
+        m_win->slot_kim_UpdatePreeditText("abcd", "");
+        QCOMPARE(m_win->pos(), QPoint(310, 200));
+        m_win->slot_kim_UpdateSpotLocation(100, 100);
+        QCOMPARE(m_win->pos(), QPoint(100, 110));
+    }
+
     void click_selects_and_drag_does_not()
     {
         m_win->slot_kim_UpdatePreeditText("abc", "");

@@ -368,6 +368,30 @@ private slots:
         QCOMPARE(m_kb->pos(), home);
     }
 
+    // Dragged past the screen's corner, the keyboard stops at the edges
+    // instead of leaving its keys where nobody can click them.
+    void drag_stops_at_the_screen_edge()
+    {
+        m_kb->slot_open_win(VK_PC);
+        QVERIFY(QTest::qWaitForWindowExposed(m_kb));
+        const QPoint grip(5, 3);
+        const QPoint start = m_kb->mapToGlobal(grip);
+        QTest::mousePress(m_kb, Qt::LeftButton, Qt::NoModifier, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip - QPoint(5000, 5000)),
+                         QPointF(start - QPoint(5000, 5000)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_kb, &move);
+        QCOMPARE(m_kb->pos(), QPoint(0, 0));
+        QMouseEvent back(QEvent::MouseMove, QPointF(grip), QPointF(start + QPoint(5000, 5000)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_kb, &back);
+        const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+        QCOMPARE(m_kb->pos(), QPoint(screen.width() - m_kb->width(),
+                                     screen.height() - m_kb->height()));
+        QTest::mouseRelease(m_kb, Qt::LeftButton, Qt::NoModifier, grip);
+        m_kb->slot_toggle_win();
+    }
+
     void sounds_when_enabled()
     {
         // A stand-in player first on PATH records the files it is given.

@@ -3,6 +3,7 @@
 // pointer and closing on outside keys and clicks.
 #include "toolbar/contextmenu.h"
 
+#include "common/placement.h"
 #include "modalhelper.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -250,8 +251,7 @@ private slots:
     {
         QFETCH(QPoint, pointer);
         QFETCH(QPoint, expected);
-        QCOMPARE(ContextMenu::menu_position(pointer, QSize(100, 200), QRect(0, 0, 1280, 1024)),
-                 expected);
+        QCOMPARE(popup_pos(pointer, QSize(100, 200), QRect(0, 0, 1280, 1024)), expected);
     }
 
     void opens_left_of_a_pointer_near_the_right_edge()

@@ -4,6 +4,7 @@
 #include "toolbar/toolbarwin.h"
 
 #include "app/globals.h"
+#include "common/placement.h"
 #include "settings/settings.h"
 #include "toolbar/systraymenu.h"
 #include "toolbarfixture.h"
@@ -405,13 +406,13 @@ private slots:
         QFETCH(QPoint, out);
         const QSize size(100, 40);
         if (kind == "keep")
-            QCOMPARE(ToolbarWin::keep_on_screen(in, size, QSize(1280, 1024)), out);
+            QCOMPARE(keep_inside(in, size, QRect(0, 0, 1280, 1024)), out);
         else if (kind == "popup")
-            QCOMPARE(ToolbarWin::popup_position(in, size, QSize(1280, 1024)), out);
+            QCOMPARE(popup_pos(in, size, QRect(0, 0, 1280, 1024)), out);
         else if (kind == "tip" && in.y() == 30)
-            QCOMPARE(ToolbarWin::tip_position(in, size, QSize(1280, 50)), out);
+            QCOMPARE(tip_pos(in, size, QRect(0, 0, 1280, 50), 10), out);
         else
-            QCOMPARE(ToolbarWin::tip_position(in, size, QSize(1280, 1024)), out);
+            QCOMPARE(tip_pos(in, size, QRect(0, 0, 1280, 1024), 10), out);
     }
 
     // A real drag through the X server: the toolbar stops at the screen's

@@ -1,0 +1,29 @@
+// The monitors as the panel's windows see them. Every window asks here which
+// monitor a point belongs to, so that one rule (common/placement.h) decides
+// for the candidate window, the toolbar, the keyboard, the menus and tips.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QVector>
+
+namespace screens {
+
+// The monitors' available areas (without docks and panels), in logical
+// coordinates, the primary monitor first.
+QVector<QRect> monitors();
+
+// The primary monitor's available area; empty when Qt knows no screen.
+QRect primary_monitor();
+
+// The available area of the monitor that a logical point belongs to (the
+// nearest one for a point off every monitor); empty when Qt knows no screen,
+// which the placement rules take as "no constraint".
+QRect monitor_at(const QPoint &point);
+
+// fcitx reports the text cursor in device pixels; this is the same position
+// in the logical coordinates that widgets are moved in. The same point
+// unless a screen is scaled.
+QPoint logical_from_device(const QPoint &device);
+
+} // namespace screens
