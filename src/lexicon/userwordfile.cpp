@@ -1,5 +1,6 @@
 #include "lexicon/userwordfile.h"
 
+#include "common/atomicfile.h"
 #include "common/datadir.h"
 #include "lexicon/defaultfiles.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 
@@ -58,21 +58,49 @@ QStringList normalized_user_word_lines(QStringList lines)
     return lines;
 }
 
+// Where a save of path goes: a symbolic link is followed to the file it
+// names, so that the link stays a link (a user may keep the file elsewhere).
+static QString save_target(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+// Why the file cannot be replaced at all: a file made read-only stays as it
+// is, and a directory is never a file to save.
+static QString refusal(const QString &target)
+{
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isWritable())
+        return QStringLiteral("Existing file %1 is not writable").arg(target);
+    if (existing.isDir())
+        return QStringLiteral("Filename refers to a directory");
+    return QString();
+}
+
 bool write_file_atomically(const QString &path, const QByteArray &content, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << path << " open failed!" << file.errorString();
+    const QString target = save_target(path);
+    AtomicFile file;
+    std::string why; // the writer's own English text; the log gives the system's reason
+    QString reason = refusal(target);
+    if (reason.isEmpty() && !file.open(QFile::encodeName(target).constData(), why))
+        reason = qt_error_string(file.error_number());
+    if (!reason.isEmpty()) {
+        qWarning().noquote() << path << " open failed!" << reason;
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return false;
     }
-    if (file.write(content) != content.size() || !file.commit()) {
-        qWarning().noquote() << path << " write failed!" << file.errorString();
+    if (!file.write(content.constData(), std::size_t(content.size())) ||
+        !file.commit(AtomicFile::Sync::ToDisk, why)) {
+        reason = qt_error_string(file.error_number());
+        qWarning().noquote() << path << " write failed!" << reason;
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = reason;
         return false;
     }
     return true;

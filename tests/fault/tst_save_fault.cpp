@@ -7,6 +7,7 @@
 #include "../lexicon/modalclicker.h"
 #include "backup/backupworker.h"
 #include "convert/tarnelconversiontool.h"
+#include "diskfull.h"
 #include "lexicon/texteditwin.h"
 #include "lexicon/userwordfile.h"
 #include "resources/resources.h"
@@ -69,26 +70,6 @@ private:
     }
     static inline QStringList s_lines;
     static inline QtMessageHandler s_prev = nullptr;
-};
-
-// Files of this process cannot grow past `bytes` while it lives.
-class DiskFull
-{
-public:
-    explicit DiskFull(rlim_t bytes)
-    {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~DiskFull() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    bool m_ok = false;
 };
 
 constexpr rlim_t kLimit = 64 * 1024;

@@ -3,6 +3,7 @@
 #include "backup/backupworker.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/skin.h"
+#include "convert/crc32.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/userwordfile.h"
 #include "settings/configinicheck.h"
@@ -75,6 +76,21 @@ void quiet_messages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 const QByteArray kSentinel = "left from before\n";
 
+// A refused conversion takes its temporary file (".<name>.XXXXXX") with it.
+bool no_temporary_file()
+{
+    const QStringList hidden =
+        QDir(QString::fromLocal8Bit(g_work)).entryList(QDir::Files | QDir::Hidden);
+    return std::none_of(hidden.begin(), hidden.end(),
+                        [](const QString &name) { return name.startsWith(QLatin1Char('.')); });
+}
+
+void put_u32(QByteArray &b, int at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i));
+}
+
 } // namespace
 
 void fuzz_setup(int *argc, char ***argv)
@@ -103,10 +119,12 @@ void fuzz_setup(int *argc, char ***argv)
 }
 
 // A binary table: either refused with the text file untouched, or read into
-// a text form that converts back with the same number of entries.
+// a text form that is canonical: it converts to a table with the same number
+// of entries, which reads back into the very same text.
 int fuzz_mb2txt(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray mb = scratch("in.mb"), txt = scratch("out.txt"), back = scratch("back.mb");
+    const QByteArray mb = scratch("in.mb"), txt = scratch("out.txt"), back = scratch("back.mb"),
+                     backTxt = scratch("back.txt");
     put_file(mb, data, size);
     put_file(txt, reinterpret_cast<const std::uint8_t *>(kSentinel.constData()),
              std::size_t(kSentinel.size()));
@@ -115,12 +133,37 @@ int fuzz_mb2txt(const std::uint8_t *data, std::size_t size)
         FUZZ_CHECK(count == 0);
         FUZZ_CHECK(get_file(txt) == kSentinel);
         FUZZ_CHECK(std::strlen(tarnel_conversion_last_error()) > 0);
+        FUZZ_CHECK(no_temporary_file());
         return 0;
     }
-    int again = -1;
+    int again = -1, back2 = -1;
     FUZZ_CHECK(txt2mb(txt.constData(), back.constData(), &again));
     FUZZ_CHECK(again == count);
+    FUZZ_CHECK(mb2txt(backTxt.constData(), back.constData(), &back2));
+    FUZZ_CHECK(back2 == count);
+    FUZZ_CHECK(get_file(backTxt) == get_file(txt));
     return 0;
+}
+
+// A binary table whose checksums are made right before it is read, so that
+// damage reaches the checks behind them (regions, index records, codes,
+// candidate lists) instead of stopping at a checksum, which random bytes
+// almost never get right. The first byte chooses: bit 0 also sets the size
+// field to the real size. Then as mb2txt above.
+int fuzz_mb2txt_sealed(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    QByteArray mb(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    if (mb.size() >= 64) {
+        using tarnel::convert::crc32_update;
+        if (data[0] & 1)
+            put_u32(mb, 32, std::uint32_t(mb.size()));
+        put_u32(mb, 56, crc32_update(0, mb.constData() + 64, std::size_t(mb.size() - 64)));
+        put_u32(mb, 60, crc32_update(0, mb.constData(), 60));
+    }
+    return fuzz_mb2txt(reinterpret_cast<const std::uint8_t *>(mb.constData()),
+                       std::size_t(mb.size()));
 }
 
 // A text table: either refused with the binary file untouched, or converted
@@ -136,6 +179,7 @@ int fuzz_txt2mb(const std::uint8_t *data, std::size_t size)
     if (!txt2mb(txt.constData(), mb.constData(), &count)) {
         FUZZ_CHECK(count == 0);
         FUZZ_CHECK(get_file(mb) == kSentinel);
+        FUZZ_CHECK(no_temporary_file());
         return 0;
     }
     int back1 = -1, back2 = -1;

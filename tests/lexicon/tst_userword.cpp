@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -243,6 +244,39 @@ private slots:
         // No temporary file is left beside it.
         QCOMPARE(QDir(testenv::data_dir() + "/data").entryList(QDir::Files | QDir::Hidden),
                  QStringList{"user_word.txt"});
+    }
+
+    // A rewrite replaces the content, not what the user set up around the
+    // file: its permission bits stay, and a symbolic link stays a link to
+    // the file that gets the new content.
+    void rewrite_keeps_mode_and_link_data()
+    {
+        QTest::addColumn<bool>("viaLink");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mode 0600") << false << 0600;
+        QTest::newRow("mode 0664") << false << 0664;
+        QTest::newRow("symbolic link") << true << 0640;
+    }
+    void rewrite_keeps_mode_and_link()
+    {
+        QFETCH(bool, viaLink);
+        QFETCH(int, mode);
+        const QString real =
+            viaLink ? testenv::scratch_dir() + "/elsewhere/user_word.txt" : user_word_path();
+        QVERIFY(testenv::write_file(real, "[UserWord]\nb=乙\n"));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+        if (viaLink) {
+            QVERIFY(QDir().mkpath(QFileInfo(user_word_path()).path()));
+            QVERIFY(QFile::link(real, user_word_path()));
+        }
+        QVERIFY(add_user_word_to_file(user_word_path(), "甲", "a"));
+        QCOMPARE(testenv::read_file(real), QByteArray("[UserWord]\na=甲\nb=乙\n"));
+        QCOMPARE(QFileInfo(user_word_path()).isSymLink(), viaLink);
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
     }
 
     void unreadable_file_is_left_alone()
