@@ -54,18 +54,31 @@ inline void write_skin(const QString &id, const QByteArray &ini)
 }
 
 // Puts a recording "aplay" first on PATH; returns the file it appends to.
+// A new, empty log for the stand-in player. The players run detached, and
+// one started by an earlier click can still be writing when a test starts
+// over: each writes to the log named when it was started, so a late one
+// never lands in the fresh log.
+inline QString start_played_log()
+{
+    static int serial = 0;
+    const QString log = testenv::scratch_dir() + QStringLiteral("/played-%1.txt").arg(++serial);
+    qputenv("TARNEL_PLAYED_LOG", log.toLocal8Bit());
+    return log;
+}
+
+// Puts a stand-in "aplay" first on PATH that logs the file it was asked to
+// play; returns the log (see start_played_log()).
 inline QString install_fake_player()
 {
     const QString bin = testenv::scratch_dir() + QStringLiteral("/bin");
-    const QString log = testenv::scratch_dir() + QStringLiteral("/played.txt");
     QDir().mkpath(bin);
     const QString script = bin + QStringLiteral("/aplay");
     testenv::write_file(script,
-                        QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8());
+                        QByteArrayLiteral("#!/bin/sh\necho \"$1\" >> \"$TARNEL_PLAYED_LOG\"\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", bin.toLocal8Bit() + ':' + qgetenv("PATH"));
     Sound::set_sound_dir(QStringLiteral("/sounds"));
-    return log;
+    return start_played_log();
 }
 
 // Moves the real X pointer and waits until the server reports it there.

@@ -100,7 +100,7 @@ private slots:
         Settings::set_show_realtime_help_flg(true);
         Settings::set_hide_toolbar_flg(false);
         Settings::set_toolbar_transparency(0);
-        QFile::remove(m_played);
+        m_played = start_played_log();
     }
 
     void skin_places_and_hides_buttons()
@@ -291,7 +291,7 @@ private slots:
             QVERIFY(!testenv::wait_until([&] { return !played().isEmpty(); }, 300));
 
         // With interface sounds off no button plays anything.
-        QFile::remove(m_played);
+        m_played = start_played_log();
         Settings::set_ui_audio_effect_flg(false);
         w.slot_load_setting_data();
         button(w, name.toLatin1().constData())->click();
