@@ -24,7 +24,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=${1:-docs/images}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-trayhost tarnel-artwork
+    # The default lexicon belongs in the skeleton: the backup picture backs it up.
+    scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-default-lexicon tarnel-trayhost \
+        tarnel-artwork
     for helper in vk_screenshot settingwin_screenshot; do
         scripts/build.sh "$helper" >/dev/null 2>&1 || echo "gallery: cannot build $helper" >&2
     done
