@@ -52,8 +52,9 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/licenses DESTINATION ${CMAKE_INSTALL_
 set(_help_out ${CMAKE_BINARY_DIR}/generated/skel/help)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.html ${_help_out}/help.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/skel/help/help.css ${_help_out}/help.css COPYONLY)
-set(_help_pictures candidate-window candidate-vertical toolbar-extended tray-menu context-menu-tools
-                   keyboard-pc settings-common lexicon-toolbox dict-window backup-dialog)
+set(_help_pictures candidate-window candidate-vertical toolbar-extended candidate-dark toolbar-dark
+                   candidate-2x tray-menu context-menu-tools keyboard-pc settings-common
+                   lexicon-toolbox dict-window backup-dialog)
 # A picture the page no longer shows must not linger in an old build tree and
 # ship with the skeleton.
 file(GLOB _help_stale ${_help_out}/*.png)

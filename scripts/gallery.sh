@@ -9,9 +9,10 @@
 # (scripts/screenshots-*.sh), which this one runs first.
 #
 # TARNEL_GALLERY_PARTS chooses what to take (default all of them):
-# "others" (the scripts above), "candidate" (the typing scenes), "tools"
-# (the context menu's tool entries, lexicon toolbox, backup dialog,
-# dictionary).
+# "others" (the scripts above), "candidate" (the typing scenes), "looks" (the
+# candidate window and the toolbar in the "dark" skin, and at twice the
+# pixels as a desktop scaled to 200 % shows them), "tools" (the context
+# menu's tool entries, lexicon toolbox, backup dialog, dictionary).
 #
 # Builds what it needs with scripts/build.sh unless BUILD_DIR points at a
 # built tree. The panel takes the machine-wide lock /tmp/fcitx-tarnel.pid, so
@@ -23,7 +24,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=${1:-docs/images}
 if [ -z "${BUILD_DIR:-}" ]; then
-    scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-trayhost tarnel-artwork
+    # The default lexicon belongs in the skeleton: the backup picture backs it up.
+    scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel tarnel-default-lexicon tarnel-trayhost \
+        tarnel-artwork
     for helper in vk_screenshot settingwin_screenshot; do
         scripts/build.sh "$helper" >/dev/null 2>&1 || echo "gallery: cannot build $helper" >&2
     done
@@ -32,7 +35,7 @@ build=$(realpath "${BUILD_DIR:-build}")
 out=$(realpath -m "$out")
 mkdir -p "$out"
 export BUILD_DIR="$build"
-parts=" ${TARNEL_GALLERY_PARTS:-others candidate tools} "
+parts=" ${TARNEL_GALLERY_PARTS:-others candidate looks tools} "
 want() { [[ $parts == *" $1 "* ]]; }
 
 # The panel lock is machine-wide: a panel started elsewhere (a test) must end
@@ -91,8 +94,8 @@ shoot() {
     local file=$1 l=$2 t=$3 r=$4 b=$5
     ((l < 0)) && l=0
     ((t < 0)) && t=0
-    ((r > 1280)) && r=1280
-    ((b > 1024)) && b=1024
+    ((r > screen_w)) && r=$screen_w
+    ((b > screen_h)) && b=$screen_h
     import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out/$file"
     echo "saved: $out/$file"
 }
@@ -118,7 +121,10 @@ has_new() { [ -n "$(new_windows "$1")" ]; }
 toolbar_id() { xwininfo -root -tree | awk '/"IndicateWin"/ {print $1; exit}'; }
 has_toolbar() { [ -n "$(toolbar_id)" ]; }
 
-session_start_x "$work" xvfb 1280x1024
+# The size of a high-density laptop screen: at 200 % the panel sees a 1280x800
+# desktop, room enough for the candidate window at the caret.
+screen_w=2560 screen_h=1600
+session_start_x "$work" xvfb "${screen_w}x${screen_h}"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset DESKTOP_SESSION XMODIFIERS GTK_IM_MODULE QT_IM_MODULE
 mkdir -p "$HOME/.local/tarnel" "$XDG_CONFIG_HOME"
@@ -139,6 +145,25 @@ stop_panel() {
     wait_for 100 sh -c "! kill -0 $pid" || true
 }
 
+# set_config KEY VALUE: one setting of config.ini, for the next start. The
+# panel writes every setting when it first starts.
+set_config() {
+    local ini="$HOME/.local/tarnel/config/config.ini"
+    if [ ! -f "$ini" ]; then
+        start_panel
+        stop_panel
+    fi
+    sed -i "s/^$1=.*/$1=$2/" "$ini"
+}
+kim_signal() { dbus-send --session --type=signal /kimpanel "org.kde.kimpanel.inputmethod.$1" "${@:2}"; }
+# fcitx reports the engine as the current input method: the toolbar shows.
+show_toolbar() {
+    kim_signal RegisterProperties 'array:string:/Fcitx/im:青禾五笔:tarnel:青禾五笔,/Fcitx/fullwidth:半角:fcitx-fullwidth-inactive:全角,/Fcitx/punc:中文标点:fcitx-punc-active:标点'
+    kim_signal UpdateProperty string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔"
+    wait_for 50 has_toolbar || return 1
+    wait_for 50 sh -c "xwininfo -id $(toolbar_id) | grep -q IsViewable"
+}
+
 # ---- candidate windows, typed into a real fcitx 4 ----------------------------
 scene() { # scene FILE: the demo scene of run.sh, kept on our desktop
     TARNEL_DEMO_SCREENSHOT="$out/$1" "$root/scripts/demo-scene.sh" "$work/scene-$1" >/dev/null &&
@@ -148,11 +173,36 @@ if want candidate; then
     start_panel
     scene candidate-window.png || echo "gallery: horizontal candidate window failed" >&2
     stop_panel
-    sed -i 's/^candiWinDispMode=.*/candiWinDispMode=1/' "$HOME/.local/tarnel/config/config.ini"
+    set_config candiWinDispMode 1
     start_panel
     scene candidate-vertical.png || echo "gallery: vertical candidate window failed" >&2
     stop_panel
-    sed -i 's/^candiWinDispMode=.*/candiWinDispMode=0/' "$HOME/.local/tarnel/config/config.ini"
+    set_config candiWinDispMode 0
+fi
+
+# ---- the dark skin, and twice the pixels -------------------------------------
+# look NAME SKIN DPI: the candidate window typed into fcitx and the toolbar, in
+# SKIN, with the desktop's Xft.dpi at DPI (192: a desktop scaled to 200 %,
+# which the panel follows by drawing every window at twice the pixels).
+look() {
+    local name=$1 skin=$2 dpi=$3
+    set_config curSkinId "$skin"
+    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+    start_panel
+    scene "candidate-$name.png" || echo "gallery: candidate window ($name) failed" >&2
+    if show_toolbar; then
+        sleep 0.5 # one more frame after mapping
+        shoot_windows "toolbar-$name.png" $((8 * dpi / 96)) "$(toolbar_id)"
+    else
+        echo "gallery: no toolbar ($name)" >&2
+    fi
+    stop_panel
+    xrdb -remove
+    set_config curSkinId default
+}
+if want looks; then
+    look dark dark 96
+    look 2x default 192
 fi
 want tools || exit 0
 
@@ -162,12 +212,8 @@ host_call slot_dbus_switch_tarnel int32:0 >/dev/null
 # The agent subscribes to fcitx's signals once it holds its name.
 wait_for 100 name_on_bus org.kde.impanel || { echo "gallery: no kimpanel agent" >&2; exit 1; }
 wait_for 50 grep -q '^docked' "$work/tray.log" || echo "gallery: the tray icon did not dock" >&2
-kim_signal() { dbus-send --session --type=signal /kimpanel "org.kde.kimpanel.inputmethod.$1" "${@:2}"; }
-kim_signal RegisterProperties 'array:string:/Fcitx/im:青禾五笔:tarnel:青禾五笔,/Fcitx/fullwidth:半角:fcitx-fullwidth-inactive:全角,/Fcitx/punc:中文标点:fcitx-punc-active:标点'
-kim_signal UpdateProperty string:"/Fcitx/im:青禾五笔:tarnel:青禾五笔"
-wait_for 50 has_toolbar || { echo "gallery: no toolbar" >&2; exit 1; }
+show_toolbar || { echo "gallery: no toolbar" >&2; exit 1; }
 toolbar=$(toolbar_id)
-wait_for 50 sh -c "xwininfo -id $toolbar | grep -q IsViewable"
 sleep 0.5 # one more frame after mapping
 
 # Context menu: a right click on the toolbar, then the pointer walks into

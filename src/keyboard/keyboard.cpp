@@ -445,6 +445,7 @@ void Keyboard::mousePressEvent(QMouseEvent *event)
         m_dragging = true;
         m_lastPosX = qRound(event->screenPos().x());
         m_lastPosY = qRound(event->screenPos().y());
+        m_dragPos = pos();
     }
     QWidget::mousePressEvent(event);
 }
@@ -455,8 +456,9 @@ void Keyboard::mouseMoveEvent(QMouseEvent *event)
         const int x = qRound(event->screenPos().x());
         const int y = qRound(event->screenPos().y());
         // Like the toolbar: kept on the monitor that holds its middle.
-        const QPoint to = pos() + QPoint(x - m_lastPosX, y - m_lastPosY);
-        move(keep_inside(to, size(), screens::monitor_at(QRect(to, size()).center())));
+        m_dragPos += QPoint(x - m_lastPosX, y - m_lastPosY);
+        move(
+            keep_inside(m_dragPos, size(), screens::monitor_at(QRect(m_dragPos, size()).center())));
         m_lastPosX = x;
         m_lastPosY = y;
     }

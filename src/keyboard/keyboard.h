@@ -99,6 +99,9 @@ private:
     bool m_dragging = false;
     int m_lastPosX = 0;
     int m_lastPosY = 0;
+    // Where the pointer has carried the keyboard in this drag, before it is
+    // kept on a monitor (see the toolbar's drag).
+    QPoint m_dragPos;
     VirtualKeyboardMode m_workMode = VK_PC;
     QButtonGroup *m_keyGroup;
     std::array<QChar, 9> m_specialChars{}; // ids 47 to 55

@@ -588,6 +588,7 @@ bool ToolbarWin::eventFilter(QObject *watched, QEvent *event)
             m_dragging = true;
             m_dragged = false;
             m_lastMousePos = me->globalPos();
+            m_dragPos = pos();
         }
         break;
     }
@@ -597,7 +598,8 @@ bool ToolbarWin::eventFilter(QObject *watched, QEvent *event)
             const QPoint delta = me->globalPos() - m_lastMousePos;
             if (!delta.isNull()) {
                 m_lastMousePos = me->globalPos();
-                move_toolbar(pos() + delta);
+                m_dragPos += delta;
+                move_toolbar(m_dragPos);
                 m_dragged = true;
             }
             return true;

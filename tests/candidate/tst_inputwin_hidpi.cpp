@@ -6,12 +6,12 @@
 #include "candidate/inputwin.h"
 #include "fcitxstandin.h"
 #include "painted.h"
+#include "panelprocess.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/systraymenu.h"
 #include "xwindow.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -19,9 +19,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <memory>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,18 +45,6 @@ void set_xft_dpi(const QByteArray &dpi)
     XSync(dpy.get(), False);
 }
 
-// What fcitx sends for one keystroke, the caret at device (400, 300).
-void type_one_code(FcitxStandIn &fcitx)
-{
-    fcitx.emit_kimpanel("UpdatePreeditText", {QStringLiteral("ggll"), QString()});
-    fcitx.emit_kimpanel("UpdatePreeditCaret", {4});
-    fcitx.emit_kimpanel("UpdateLookupTable", {QStringList{"1", "2"}, QStringList{"王", "五"},
-                                              QStringList{"", ""}, false, true});
-    fcitx.emit_kimpanel("ShowPreedit", {true});
-    fcitx.emit_kimpanel("ShowLookupTable", {true});
-    fcitx.emit_kimpanel("UpdateSpotLocation", {400, 300});
-}
-
 } // namespace
 
 class TestInputWinHiDpi : public QObject
@@ -78,15 +63,9 @@ class TestInputWinHiDpi : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
-        // The shipped skins with their 2x pictures, as a user's first
-        // session has them.
-        QProcess firstRun;
-        firstRun.start(testenv::bin_dir() + "/tarnel-first-run",
-                       {"--from", testenv::build_dir() + "/generated/skel"});
-        QVERIFY(firstRun.waitForFinished(20000));
-        QCOMPARE(firstRun.exitCode(), 0);
+        // The shipped skins with their 2x pictures.
+        QVERIFY(PanelProcess::install_user_data());
         Settings::init_const_data_member();
         Settings::load_all_setting_data_from_file();
         SysTrayMenu::set_extern_im(false);
@@ -175,45 +154,26 @@ private slots:
 
         set_xft_dpi(xftDpi);
         auto resetDpi = qScopeGuard([] { set_xft_dpi(QByteArray()); });
-        const QByteArray program = (testenv::bin_dir() + "/tarnel-panel").toLocal8Bit();
-        const pid_t starter = ::fork();
-        if (starter == 0) {
-            if (scaleFactor.isEmpty())
-                ::unsetenv("QT_SCALE_FACTOR");
-            else
-                ::setenv("QT_SCALE_FACTOR", scaleFactor.constData(), 1);
-            ::execl(program.constData(), program.constData(), static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(starter, &status, 0), starter);
+        PanelProcess panel({scaleFactor.isEmpty() ? QByteArray("QT_SCALE_FACTOR")
+                                                  : "QT_SCALE_FACTOR=" + scaleFactor});
+        QVERIFY2(panel.start(), qPrintable(panel.error()));
         FcitxStandIn fcitx;
         QVERIFY(fcitx.is_connected());
-        QVERIFY(testenv::wait_until(
-            [&] { return !fcitx.name_owner(QStringLiteral("com.tarnel.host")).isEmpty(); }, 15000));
-        const pid_t pid =
-            pid_t(testenv::read_file(QStringLiteral("/tmp/fcitx-tarnel.pid")).trimmed().toLong());
-        QVERIFY(pid > 0);
-        auto stop = qScopeGuard([&] {
-            fcitx.call_host(QStringLiteral("slot_dbus_panel_exit"));
-            int ignored = 0;
-            testenv::wait_until([&] { return ::waitpid(pid, &ignored, WNOHANG) != 0; }, 10000);
-        });
-
         QCOMPARE(fcitx.call_host(QStringLiteral("slot_dbus_switch_tarnel"), {0}).type(),
                  QDBusMessage::ReplyMessage);
         QVERIFY(testenv::wait_until(
             [&] { return !fcitx.name_owner(QStringLiteral("org.kde.impanel")).isEmpty(); }, 10000));
-        type_one_code(fcitx);
+        const QPoint caret(400, 300); // device pixels, as fcitx reports it
+        QVERIFY(fcitx.emit_keystroke(caret));
         xwindow::Shown win;
-        QVERIFY(testenv::wait_until([&] { return (win = xwindow::find(pid, "InputWin")).viewable; },
-                                    10000));
+        QVERIFY(testenv::wait_until(
+            [&] { return (win = xwindow::find(ulong(panel.pid()), "InputWin")).viewable; }, 10000));
         QVERIFY2(testenv::wait_until([&] { return xwindow::device_pos(win.id) == expected; }, 5000),
                  qPrintable(QStringLiteral("at %1,%2")
                                 .arg(xwindow::device_pos(win.id).x())
                                 .arg(xwindow::device_pos(win.id).y())));
         // The next keystroke leaves it there.
-        type_one_code(fcitx);
+        QVERIFY(fcitx.emit_keystroke(caret));
         QCOMPARE(fcitx.call_host(QStringLiteral("slot_dbus_test"), {QStringLiteral("x")}).type(),
                  QDBusMessage::ReplyMessage);
         QCOMPARE(xwindow::device_pos(win.id), expected);

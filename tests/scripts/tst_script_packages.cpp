@@ -69,6 +69,8 @@ private slots:
                               << "xserver-xorg-core";
         QTest::newRow("xrandr") << "xrandr"
                                 << "x11-xserver-utils";
+        QTest::newRow("xrdb") << "xrdb"
+                              << "x11-xserver-utils";
         QTest::newRow("xauth") << "xauth"
                                << "xauth";
         QTest::newRow("dbus-daemon") << "dbus-daemon"

@@ -2,10 +2,13 @@
 # Starts and stops a real fcitx 4 with one X client for end-to-end tests. Runs
 # inside a test's isolate.sh world (private HOME, X server, session bus).
 #
-#   fcitx-session.sh start DIR     seed ~/.config/fcitx, start fcitx and an
-#                                  xterm client; DIR receives fcitx.pid,
-#                                  xterm.pid, window (X window id), client.txt
-#                                  (everything the client received), fcitx.log
+#   fcitx-session.sh start DIR [GEOMETRY]
+#                                  seed ~/.config/fcitx, start fcitx and an
+#                                  xterm client (at GEOMETRY, an X geometry,
+#                                  default 80x10+100+100); DIR receives
+#                                  fcitx.pid, xterm.pid, window (X window id),
+#                                  client.txt (everything the client
+#                                  received), fcitx.log
 #   fcitx-session.sh activate DIR  focus the client and switch it to wubi
 #   fcitx-session.sh stop DIR      stop the client and fcitx
 #
@@ -24,7 +27,8 @@ set -u
 
 cmd=${1:-}
 dir=${2:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|activate|stop DIR" >&2; exit 2; }
+geometry=${3:-80x10+100+100}
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start DIR [GEOMETRY] | activate DIR | stop DIR" >&2; exit 2; }
 mkdir -p "$dir"
 
 wait_for() { # wait_for TRIES COMMAND...: 0.1 s steps
@@ -55,7 +59,7 @@ start)
     wait_for 100 fcitx-remote || { echo "fcitx-remote does not answer" >&2; exit 1; }
 
     : >"$dir/client.txt"
-    XMODIFIERS=@im=fcitx xterm -title tarnel-e2e-client -geometry 80x10+100+100 \
+    XMODIFIERS=@im=fcitx xterm -title tarnel-e2e-client -geometry "$geometry" \
         -e sh -c "stty -icanon -echo; exec cat > '$dir/client.txt'" >/dev/null 2>&1 &
     echo $! >"$dir/xterm.pid"
     # The viewable top-level window: focus can only go to a mapped window.

@@ -56,10 +56,13 @@ static QString script()
     return testenv::source_dir() + QStringLiteral("/tests/support/fcitx-session.sh");
 }
 
-bool FcitxSession::start()
+bool FcitxSession::start(const QString &clientGeometry)
 {
     m_started = true;
-    return run(QStringLiteral("bash"), {script(), QStringLiteral("start"), m_dir}, 30000);
+    QStringList args{script(), QStringLiteral("start"), m_dir};
+    if (!clientGeometry.isEmpty())
+        args << clientGeometry;
+    return run(QStringLiteral("bash"), args, 30000);
 }
 
 bool FcitxSession::activate()

@@ -28,7 +28,9 @@ public:
     // True when fcitx, fcitx-remote, xterm and xdotool are installed.
     static bool available();
 
-    bool start();    // fcitx up on the bus, client window mapped
+    // fcitx up on the bus, client window mapped; at clientGeometry (an X
+    // geometry such as "80x10+1500+200") when one is given.
+    bool start(const QString &clientGeometry = QString());
     bool activate(); // client focused, wubi active in it
     void stop();
 

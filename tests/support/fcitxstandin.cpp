@@ -80,6 +80,19 @@ bool FcitxStandIn::emit_kimpanel(const QString &member, const QVariantList &args
     return connection().send(msg);
 }
 
+bool FcitxStandIn::emit_keystroke(const QPoint &spot)
+{
+    return emit_kimpanel(QStringLiteral("UpdatePreeditText"),
+                         {QStringLiteral("ggll"), QString()}) &&
+           emit_kimpanel(QStringLiteral("UpdatePreeditCaret"), {4}) &&
+           emit_kimpanel(QStringLiteral("UpdateLookupTable"),
+                         {QStringList{"1", "2"}, QStringList{"王", "五"}, QStringList{"", ""},
+                          false, true}) &&
+           emit_kimpanel(QStringLiteral("ShowPreedit"), {true}) &&
+           emit_kimpanel(QStringLiteral("ShowLookupTable"), {true}) &&
+           emit_kimpanel(QStringLiteral("UpdateSpotLocation"), {spot.x(), spot.y()});
+}
+
 QDBusMessage FcitxStandIn::call_impanel2(const QString &method, const QVariantList &args,
                                          int timeoutMs)
 {

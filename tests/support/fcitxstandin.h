@@ -32,6 +32,7 @@
 #include <QDBusMessage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QVariantList>
 
@@ -68,6 +69,10 @@ public:
     // Emits `member` of "org.kde.kimpanel.inputmethod" at "/kimpanel" with
     // the arguments as given (QStringList -> "as", bool -> "b", int -> "i").
     bool emit_kimpanel(const QString &member, const QVariantList &args);
+    // What fcitx sends for one keystroke of "ggll": the preedit with its
+    // caret, two candidates, both shown, and the text cursor at `spot`
+    // (device pixels, as fcitx reports it).
+    bool emit_keystroke(const QPoint &spot);
 
     // Calls a method of the panel's "org.kde.impanel2" on "org.kde.impanel".
     QDBusMessage call_impanel2(const QString &method, const QVariantList &args,

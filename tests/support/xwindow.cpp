@@ -36,6 +36,28 @@ unsigned long window_pid(Display *dpy, Window w)
     return pid;
 }
 
+// The top-level windows of the root window, bottom first.
+QVector<Window> top_levels(Display *dpy)
+{
+    QVector<Window> out;
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n))
+        return out;
+    for (unsigned int i = 0; i < n; ++i)
+        out << children[i];
+    if (children)
+        XFree(children);
+    return out;
+}
+
+bool is_viewable(Display *dpy, Window w)
+{
+    XWindowAttributes attrs;
+    return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state == IsViewable;
+}
+
 } // namespace
 
 Shown find(unsigned long pid, const char *title)
@@ -44,29 +66,33 @@ Shown find(unsigned long pid, const char *title)
     DisplayPtr dpy = open_display();
     if (!dpy)
         return out;
-    Window root = 0, parent = 0;
-    Window *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(dpy.get(), DefaultRootWindow(dpy.get()), &root, &parent, &children, &n))
-        return out;
-    for (unsigned int i = 0; i < n; ++i) {
+    for (Window w : top_levels(dpy.get())) {
         char *name = nullptr;
-        const bool titled =
-            XFetchName(dpy.get(), children[i], &name) && name && qstrcmp(name, title) == 0;
+        const bool titled = XFetchName(dpy.get(), w, &name) && name && qstrcmp(name, title) == 0;
         if (name)
             XFree(name);
         XWindowAttributes attrs;
-        if (!titled || window_pid(dpy.get(), children[i]) != pid ||
-            !XGetWindowAttributes(dpy.get(), children[i], &attrs))
+        if (!titled || window_pid(dpy.get(), w) != pid ||
+            !XGetWindowAttributes(dpy.get(), w, &attrs))
             continue;
-        out.id = children[i];
+        out.id = w;
         out.viewable = attrs.map_state == IsViewable;
         out.depth = attrs.depth;
         if (out.viewable)
             break;
     }
-    if (children)
-        XFree(children);
+    return out;
+}
+
+QVector<WindowId> viewable(unsigned long pid)
+{
+    QVector<WindowId> out;
+    DisplayPtr dpy = open_display();
+    if (!dpy)
+        return out;
+    for (Window w : top_levels(dpy.get()))
+        if (window_pid(dpy.get(), w) == pid && is_viewable(dpy.get(), w))
+            out << w;
     return out;
 }
 
@@ -79,6 +105,15 @@ QPoint device_pos(WindowId id)
         !XTranslateCoordinates(dpy.get(), id, DefaultRootWindow(dpy.get()), 0, 0, &x, &y, &child))
         return QPoint();
     return QPoint(x, y);
+}
+
+QRect device_rect(WindowId id)
+{
+    DisplayPtr dpy = open_display();
+    XWindowAttributes attrs;
+    if (!dpy || !XGetWindowAttributes(dpy.get(), id, &attrs))
+        return QRect();
+    return QRect(device_pos(id), QSize(attrs.width, attrs.height));
 }
 
 } // namespace xwindow

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QVector>
 
 namespace xwindow {
 
@@ -20,7 +22,14 @@ struct Shown
 // a viewable one if there is one.
 Shown find(unsigned long pid, const char *title);
 
+// The viewable top-level windows of process `pid`, in stacking order
+// (bottom first): a pop-up menu opened by a click is the newest of them.
+QVector<WindowId> viewable(unsigned long pid);
+
 // Where the server shows a window: its top-left, in device pixels.
 QPoint device_pos(WindowId id);
+
+// The same with the window's size: its whole rectangle on the server.
+QRect device_rect(WindowId id);
 
 } // namespace xwindow
