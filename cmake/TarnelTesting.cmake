@@ -10,7 +10,7 @@
 function(tarnel_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE tarnel tarnel_testsupport tarnel_programstart Qt5::Test
+    target_link_libraries(${name} PRIVATE tarnel_ui tarnel_testsupport tarnel_programstart Qt5::Test
                                           ${T_LIBS})
     set(_cmd ${CMAKE_SOURCE_DIR}/tests/support/isolate.sh $<TARGET_FILE:${name}>)
     if("tarnel_instance_lock" IN_LIST T_RESOURCE_LOCK)
