@@ -1,11 +1,11 @@
 #include "app/mainprogram.h"
 
-#include "app/globals.h"
 #include "app/hostservice.h"
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
 #include "candidate/inputwin.h"
 #include "common/datadir.h"
+#include "common/globals.h"
 #include "dict/dictquerywin.h"
 #include "fcitx/kimagent.h"
 #include "fcitx/x11eventmonitor.h"

@@ -1,8 +1,8 @@
 #include "candidate/inputwin.h"
 
-#include "app/globals.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
+#include "common/globals.h"
 #include "common/stylesheet.h"
 #include "dict/dictquery.h"
 #include "settings/settings.h"

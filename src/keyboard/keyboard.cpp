@@ -1,6 +1,6 @@
 #include "keyboard/keyboard.h"
 
-#include "app/sound.h"
+#include "common/sound.h"
 #include "keyboard/keybutton.h"
 #include "keyboard/keygeometry.h"
 #include "keyboard/keyinjector.h"

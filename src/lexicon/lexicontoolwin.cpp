@@ -1,12 +1,12 @@
 #include "lexicon/lexicontoolwin.h"
 
-#include "app/globals.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
-#include "lexicon/lexiconui.h"
+#include "common/globals.h"
+#include "common/lazyicon.h"
+#include "common/messagebox.h"
 #include "lexicon/userwordfile.h"
 #include "settings/settings.h"
-#include "toolbar/lazyicon.h"
 
 #include <QAbstractButton>
 #include <QDebug>

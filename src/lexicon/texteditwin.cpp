@@ -1,10 +1,10 @@
 #include "lexicon/texteditwin.h"
 
 #include "common/datadir.h"
+#include "common/messagebox.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/defaultfiles.h"
 #include "lexicon/lexicontoolwin.h"
-#include "lexicon/lexiconui.h"
 #include "lexicon/textfinddialog.h"
 #include "lexicon/userwordfile.h"
 #include "settings/settings.h"

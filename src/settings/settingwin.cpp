@@ -1,13 +1,14 @@
 #include "settings/settingwin.h"
 
-#include "app/globals.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
+#include "common/globals.h"
+#include "common/lazyicon.h"
+#include "common/messagebox.h"
 #include "keyboard/keyboard.h"
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
 #include "settings/settingwin_preview.h"
-#include "toolbar/lazyicon.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -684,21 +685,10 @@ void SettingWin::update_single_key_lists()
 
 bool SettingWin::confirm(const QString &text, bool yesIsDefault)
 {
-    auto *box = new QMessageBox(this);
-    m_msgBox = box;
-    box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint);
-    box->setIcon(QMessageBox::Warning);
-    box->setText(text);
-    QPushButton *yes = box->addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-    QPushButton *no = box->addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-    yes->setIcon(QIcon());
-    no->setIcon(QIcon());
-    box->setDefaultButton(yesIsDefault ? yes : no);
-    box->setEscapeButton(no);
-    box->exec();
-    const bool accepted = box->clickedButton() == yes;
-    delete box;
-    return accepted;
+    return run_message_box(this, QMessageBox::Warning, text,
+                           {{QMessageBox::Yes, QStringLiteral("是(&Y)")},
+                            {QMessageBox::No, QStringLiteral("否(&N)")}},
+                           yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool SettingWin::pick_color(const QColor &start, QColor *chosen)

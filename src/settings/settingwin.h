@@ -12,14 +12,12 @@
 #include <QHash>
 #include <QIcon>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 class CustomKeyDialog;
 class Keyboard;
 class QLabel;
 class QListWidgetItem;
-class QMessageBox;
 class QComboBox;
 
 class SettingWin : public QWidget
@@ -216,6 +214,4 @@ private:
     CustomKeyDialog *m_customKeyDialog = nullptr;
     SymbolKeyIdx m_customKeyIdx = SYM_KEY_0;
     CustomKeyValue m_customKeyValue;
-
-    QPointer<QMessageBox> m_msgBox;
 };

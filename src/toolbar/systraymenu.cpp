@@ -1,10 +1,10 @@
 #include "toolbar/systraymenu.h"
 
-#include "app/globals.h"
 #include "candidate/skin.h"
+#include "common/globals.h"
+#include "common/lazyicon.h"
 #include "fcitx/fcitxcontract.h"
 #include "settings/settings.h"
-#include "toolbar/lazyicon.h"
 #include "toolbar/toolbarwin.h"
 
 #include <QAction>

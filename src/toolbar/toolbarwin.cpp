@@ -1,12 +1,12 @@
 // The toolbar window. The panel status values live in toolbarwin_status.cpp.
 #include "toolbar/toolbarwin.h"
 
-#include "app/globals.h"
-#include "app/sound.h"
+#include "common/globals.h"
+#include "common/lazyicon.h"
+#include "common/sound.h"
 #include "fcitx/fcitxcontract.h"
 #include "keyboard/keyboard.h"
 #include "settings/settings.h"
-#include "toolbar/lazyicon.h"
 #include "toolbar/systraymenu.h"
 #include "toolbar/toolbarwin_form.h"
 

@@ -1,9 +1,9 @@
 // The host service and the panel switch, driven over the test's private
 // session bus by the engine/fcitx stand-in. The coordinator lives in this
 // process so that its agent's Qt signals and the status values can be read.
-#include "app/globals.h"
 #include "app/hostservice.h"
 #include "app/mainprogram.h"
+#include "common/globals.h"
 #include "fcitx/kimagent.h"
 #include "fcitxstandin.h"
 #include "settings/settings.h"

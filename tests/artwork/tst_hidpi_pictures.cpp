@@ -3,11 +3,11 @@
 // the program shows a picture (an icon, a style-sheet image, a skin file,
 // the keyboard's own painting) takes that sibling instead of enlarging the
 // 1x picture.
+#include "common/lazyicon.h"
 #include "keyboard/keyboard.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "testenv.h"
-#include "toolbar/lazyicon.h"
 
 #include <QApplication>
 #include <QFrame>

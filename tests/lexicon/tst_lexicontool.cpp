@@ -2,7 +2,7 @@
 // and real files: exports and builds through the progress box, the replace
 // question, batch add and delete, the user word export, and the programs it
 // starts (stand-ins on PATH that record their arguments).
-#include "app/globals.h"
+#include "common/globals.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/lexicontoolwin.h"
 #include "lexicon/userwordfile.h"

@@ -3,8 +3,8 @@
 // prompts, the shortcut lists, the background rules and previews, the hover
 // tips, the custom-key flow, Cancel versus OK, and a full round trip
 // through config.ini and fcitx's files.
-#include "app/globals.h"
 #include "common/datadir.h"
+#include "common/globals.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/keybutton.h"
 #include "modalhelper.h"

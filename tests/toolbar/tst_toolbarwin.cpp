@@ -3,7 +3,7 @@
 // keyboard-layout menu, dragging and the hover tips.
 #include "toolbar/toolbarwin.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "settings/settings.h"
 #include "toolbar/systraymenu.h"
 #include "toolbarfixture.h"
