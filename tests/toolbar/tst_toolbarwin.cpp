@@ -30,7 +30,7 @@ using namespace toolbar_fixture;
 namespace {
 
 // Gives the tests a way back to a known status before each case.
-struct StatusReset : ToolbarWin
+struct StatusReset : PanelStatus
 {
     static void reset()
     {
