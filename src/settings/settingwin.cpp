@@ -5,7 +5,7 @@
 #include "common/globals.h"
 #include "common/lazyicon.h"
 #include "common/messagebox.h"
-#include "keyboard/keyboard.h"
+#include "keyboard/keypad.h"
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
 #include "settings/settingwin_preview.h"
@@ -85,13 +85,13 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_homePos = screen->availableGeometry().center() - rect().center();
 
-    m_customCharKeyboard = new Keyboard(VK_CUSTOM_CHAR, ui.pageCustomKeyChar);
+    m_customCharKeyboard = new KeyPad(VK_CUSTOM_CHAR, ui.pageCustomKeyChar);
     m_customCharKeyboard->move(40, 120);
-    m_customMarkKeyboard = new Keyboard(VK_CUSTOM_MARK, ui.pageCustomKeyMark);
+    m_customMarkKeyboard = new KeyPad(VK_CUSTOM_MARK, ui.pageCustomKeyMark);
     m_customMarkKeyboard->move(40, 120);
-    connect(m_customCharKeyboard, &Keyboard::signal_custom_key_clicked, this,
+    connect(m_customCharKeyboard, &KeyPad::signal_custom_key_clicked, this,
             &SettingWin::slot_custom_keyboard_char_clicked);
-    connect(m_customMarkKeyboard, &Keyboard::signal_custom_key_clicked, this,
+    connect(m_customMarkKeyboard, &KeyPad::signal_custom_key_clicked, this,
             &SettingWin::slot_custom_keyboard_mark_clicked);
 
     m_customKeyDialog = new CustomKeyDialog;

@@ -5,8 +5,8 @@
 // through config.ini and fcitx's files.
 #include "common/datadir.h"
 #include "common/globals.h"
-#include "keyboard/keyboard.h"
 #include "keyboard/keybutton.h"
+#include "keyboard/keypad.h"
 #include "modalhelper.h"
 #include "resources/resources.h"
 #include "settingcontrols.h"
@@ -236,7 +236,7 @@ class TestSettingWin : public QObject
     }
 
     // Clicks a key of an embedded picker and answers the dialog that opens.
-    void edit_custom_key(Keyboard *keyboard, SymbolKeyIdx idx,
+    void edit_custom_key(KeyPad *keyboard, SymbolKeyIdx idx,
                          const std::function<void(const Ui_CustomKeyDialog &)> &act)
     {
         ModalStep step([&](QWidget *modal) {
@@ -350,7 +350,7 @@ class TestSettingWin : public QObject
             return ui().cmbShortcutKey->currentText();
         case Kind::CustomKey: {
             show_page_of(control);
-            const KeyButton *key = static_cast<Keyboard *>(control)->key(row.index);
+            const KeyButton *key = static_cast<KeyPad *>(control)->key(row.index);
             return QStringList{key->normal_symbol(), key->shift_symbol()};
         }
         case Kind::Button:
@@ -434,7 +434,7 @@ class TestSettingWin : public QObject
             break;
         case Kind::CustomKey: {
             const QStringList symbols = value.toStringList();
-            edit_custom_key(static_cast<Keyboard *>(control), SymbolKeyIdx(row.index),
+            edit_custom_key(static_cast<KeyPad *>(control), SymbolKeyIdx(row.index),
                             [&](const Ui_CustomKeyDialog &d) {
                                 d.ledtComm->clear();
                                 type_text(d.ledtComm, symbols.value(0));
@@ -1139,7 +1139,7 @@ void TestSettingWin::customKeys()
     QFETCH(QStringList, stored);
 
     select_page(page);
-    Keyboard *keyboard =
+    KeyPad *keyboard =
         page == "定义软键盘" ? m_win->custom_char_keyboard() : m_win->custom_mark_keyboard();
     bool sawEnabled = !commEnabled;
     QString sawComm, sawShift, sawName;
