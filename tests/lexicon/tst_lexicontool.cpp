@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/lexicontoolwin.h"
+#include "lexicon/tablefile.h"
 #include "lexicon/userwordfile.h"
 #include "modalclicker.h"
 #include "settings/settings.h"
