@@ -186,7 +186,7 @@ private slots:
         QVERIFY(testenv::write_file(m_archive, "an older archive"));
         int result = 0;
         {
-            DiskFull full(8 * 1024); // below the archive's size
+            testenv::DiskFull full(8 * 1024); // below the archive's size
             QVERIFY(full.ok());
             result = run(0, m_archive);
         }
@@ -224,7 +224,7 @@ private slots:
         QSignalSpy spy(&w, &BackupWorker::signal_process_updated);
         w.set_op_param(1, m_archive);
         {
-            DiskFull full{rlim_t(limit)};
+            testenv::DiskFull full{rlim_t(limit)};
             QVERIFY(full.ok());
             w.slot_start_work();
         }

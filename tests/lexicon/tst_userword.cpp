@@ -4,7 +4,7 @@
 #include "lexicon/defaultfiles.h"
 #include "lexicon/userwordfile.h"
 #include "lexicon/usrgenworddialog.h"
-#include "modalclicker.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "shots.h"
 #include "testenv.h"
@@ -356,7 +356,7 @@ private slots:
         const QByteArray before = testenv::read_file(user_word_path());
         Settings::save_userWord_change_flg_to_file(0);
         QSignalSpy changed(&dialog, &UsrGenWordDialog::signal_user_word_changed);
-        ModalClicker clicker({"确认(&OK)"});
+        ModalScript clicker(QStringList{"确认(&OK)"});
         QTimer::singleShot(0, &dialog, [&] {
             dialog.findChild<QPushButton *>("btnOk")->click(); // runs the refusal box
             // Still open after the refusal: leave it.
