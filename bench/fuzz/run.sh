@@ -14,7 +14,7 @@ cd "$(dirname "$0")/../.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(mb2txt txt2mb restore batchwords preedit skinini configini configcheck fcitxlines)
+[ ${#targets[@]} -eq 0 ] && targets=(mb2txt mb2txt_sealed txt2mb restore batchwords preedit skinini configini configcheck fcitxlines)
 build=build-fuzz
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,6 +3,7 @@
 #include "backup/backupworker.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/skin.h"
+#include "convert/crc32.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/userwordfile.h"
 #include "settings/configinicheck.h"
@@ -11,8 +12,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QString>
@@ -69,6 +72,26 @@ QByteArray get_file(const QByteArray &path)
 {
     QFile f(QString::fromLocal8Bit(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every file and directory below root, by relative path; a directory maps to
+// a null content.
+QMap<QString, QByteArray> tree_of(const QString &root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
+            entries.insert(rel, QByteArray());
+        } else {
+            QFile f(path);
+            entries.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(""));
+        }
+    }
+    return entries;
 }
 
 void quiet_messages(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -149,27 +172,91 @@ int fuzz_txt2mb(const std::uint8_t *data, std::size_t size)
     return 0;
 }
 
-// A backup archive given to restore: any bytes, no crash, and a lexicon
-// name never leads out of the lexicon directory.
+// A damaged binary table that still passes the checksums and the size
+// check: the first byte says whether the size field is set to the real size
+// too, the rest is the table, whose header and body checksums are set right
+// before it is read. So mutations reach the structural checks behind the
+// checksums. Either refused with the text file untouched, or read into a
+// text that is canonical: it converts to a table and back to itself.
+int fuzz_mb2txt_sealed(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    QByteArray mb(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    constexpr int kHeaderSize = 64;
+    if (mb.size() >= kHeaderSize) {
+        const auto put_u32 = [&mb](int at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                mb[at + i] = char(v >> (8 * i));
+        };
+        if (data[0] & 1)
+            put_u32(32, std::uint32_t(mb.size()));
+        put_u32(56, tarnel::convert::crc32_update(0, mb.constData() + kHeaderSize,
+                                                  std::size_t(mb.size() - kHeaderSize)));
+        put_u32(60, tarnel::convert::crc32_update(0, mb.constData(), 60));
+    }
+    const QByteArray in = scratch("sealed.mb"), txt = scratch("sealed.txt"),
+                     back = scratch("sealed2.mb"), again = scratch("sealed2.txt");
+    put_file(in, reinterpret_cast<const std::uint8_t *>(mb.constData()), std::size_t(mb.size()));
+    put_file(txt, reinterpret_cast<const std::uint8_t *>(kSentinel.constData()),
+             std::size_t(kSentinel.size()));
+    // No temporary file of a conversion is left behind, whatever it did.
+    const auto no_leftovers = [] {
+        const QDir work(QString::fromLocal8Bit(g_work));
+        for (const QString &name : work.entryList(QDir::Files | QDir::Hidden))
+            FUZZ_CHECK(!name.startsWith(QLatin1Char('.')));
+    };
+    int count = -1;
+    if (!mb2txt(txt.constData(), in.constData(), &count)) {
+        FUZZ_CHECK(count == 0);
+        FUZZ_CHECK(get_file(txt) == kSentinel);
+        no_leftovers();
+        return 0;
+    }
+    int count2 = -1, count3 = -1;
+    FUZZ_CHECK(txt2mb(txt.constData(), back.constData(), &count2) && count2 == count);
+    FUZZ_CHECK(mb2txt(again.constData(), back.constData(), &count3) && count3 == count);
+    FUZZ_CHECK(get_file(again) == get_file(txt));
+    no_leftovers();
+    return 0;
+}
+
+// A backup archive given to restore: any bytes, no crash, and whatever its
+// lexicon name says, a restore writes only the five files of one lexicon
+// under the data directory: nothing appears beside the data directory in the
+// home directory, and inside it nothing but those five paths (and the
+// directory of the lexicon) is new or changed.
 int fuzz_restore(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray archive = scratch("in.bak");
     put_file(archive, data, size);
+    const QString dataDir = QString::fromLocal8Bit(g_work + "/.local/tarnel");
+    const QMap<QString, QByteArray> before = tree_of(dataDir);
     BackupWorker worker;
     worker.set_op_param(1, QString::fromLocal8Bit(archive));
     worker.start_restore();
-    // Whatever the name said, restored files land under the data directory
-    // only: nothing new appears beside it in the home directory.
     static const QStringList known = {
-        QStringLiteral(".local"),   QStringLiteral(".config"), QStringLiteral("skin"),
-        QStringLiteral("in.mb"),    QStringLiteral("out.txt"), QStringLiteral("back.mb"),
-        QStringLiteral("in.txt"),   QStringLiteral("out.mb"),  QStringLiteral("back.txt"),
-        QStringLiteral("twice.mb"), QStringLiteral("in.bak"),  QStringLiteral("user_word.txt")};
+        QStringLiteral(".local"),     QStringLiteral(".config"),    QStringLiteral("skin"),
+        QStringLiteral("in.mb"),      QStringLiteral("out.txt"),    QStringLiteral("back.mb"),
+        QStringLiteral("in.txt"),     QStringLiteral("out.mb"),     QStringLiteral("back.txt"),
+        QStringLiteral("twice.mb"),   QStringLiteral("in.bak"),     QStringLiteral("user_word.txt"),
+        QStringLiteral("sealed.mb"),  QStringLiteral("sealed.txt"), QStringLiteral("sealed2.mb"),
+        QStringLiteral("sealed2.txt")};
     const QStringList present =
         QDir(QString::fromLocal8Bit(g_work))
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &name : present)
         FUZZ_CHECK(known.contains(name));
+    static const QRegularExpression allowed(
+        QStringLiteral("^(data|data/mb|data/mb/[^/]+|config|data/mb/[^/]+/(corelex|attach)\\.mb|"
+                       "data/user_word\\.txt|data/quick_table\\.txt|config/config\\.ini)$"));
+    const QMap<QString, QByteArray> after = tree_of(dataDir);
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto old = before.find(it.key());
+        if (old == before.end() || old.value() != it.value() ||
+            old.value().isNull() != it.value().isNull())
+            FUZZ_CHECK(allowed.match(it.key()).hasMatch());
+    }
     return 0;
 }
 

@@ -23,6 +23,7 @@ void fuzz_setup(int *argc, char ***argv);
 
 int fuzz_mb2txt(const std::uint8_t *data, std::size_t size);
 int fuzz_txt2mb(const std::uint8_t *data, std::size_t size);
+int fuzz_mb2txt_sealed(const std::uint8_t *data, std::size_t size);
 int fuzz_restore(const std::uint8_t *data, std::size_t size);
 int fuzz_batchwords(const std::uint8_t *data, std::size_t size);
 int fuzz_preedit(const std::uint8_t *data, std::size_t size);
@@ -32,9 +33,14 @@ int fuzz_configcheck(const std::uint8_t *data, std::size_t size);
 int fuzz_fcitxlines(const std::uint8_t *data, std::size_t size);
 
 inline constexpr FuzzTarget kFuzzTargets[] = {
-    {"mb2txt", fuzz_mb2txt},         {"txt2mb", fuzz_txt2mb},
-    {"restore", fuzz_restore},       {"batchwords", fuzz_batchwords},
-    {"preedit", fuzz_preedit},       {"skinini", fuzz_skinini},
-    {"configini", fuzz_configini},   {"configcheck", fuzz_configcheck},
+    {"mb2txt", fuzz_mb2txt},
+    {"txt2mb", fuzz_txt2mb},
+    {"mb2txt_sealed", fuzz_mb2txt_sealed},
+    {"restore", fuzz_restore},
+    {"batchwords", fuzz_batchwords},
+    {"preedit", fuzz_preedit},
+    {"skinini", fuzz_skinini},
+    {"configini", fuzz_configini},
+    {"configcheck", fuzz_configcheck},
     {"fcitxlines", fuzz_fcitxlines},
 };
