@@ -326,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackupWorker)
+QTEST_GUILESS_MAIN(TestBackupWorker)
 #include "tst_backupworker.moc"

@@ -256,5 +256,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestDictQuery)
+QTEST_GUILESS_MAIN(TestDictQuery)
 #include "tst_dictquery.moc"

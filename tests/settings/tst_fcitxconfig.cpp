@@ -278,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFcitxConfig)
+QTEST_GUILESS_MAIN(TestFcitxConfig)
 #include "tst_fcitxconfig.moc"

@@ -942,5 +942,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsStore)
+QTEST_GUILESS_MAIN(TestSettingsStore)
 #include "tst_settingsstore.moc"

@@ -1,7 +1,5 @@
 #include "testenv.h"
 
-#include "resources/resources.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -187,8 +185,3 @@ void MessageCapture::clear()
 }
 
 } // namespace testenv
-
-// Every test program sees the compiled-in style sheets and pictures, as the
-// panel does.
-static void register_resources() { tarnel_init_resources(); }
-Q_COREAPP_STARTUP_FUNCTION(register_resources)

@@ -1,7 +1,8 @@
-// Shared helpers for the test programs. Every test runs under isolate.sh, so
-// HOME, DISPLAY and the session bus are already private to the test; these
-// helpers find the build tree and the fixtures, wait on conditions with a
-// bound, capture log messages and fill the disk.
+// Shared helpers for every test program, core and GUI alike (no widgets, no
+// D-Bus). HOME is already private to the test (corestart.cpp for a core
+// test, isolate.sh for the others); these helpers find the build tree and
+// the fixtures, wait on conditions with a bound, capture log messages and
+// fill the disk.
 #pragma once
 
 #include <QCoreApplication>
