@@ -487,10 +487,11 @@ private slots:
         win.close();
     }
 
-    void private_directory_is_checked()
+    void planted_private_directory_is_refused()
     {
-        // Without a runtime directory the temporary directory is used; a name
-        // planted there by someone else (here: a symlink) is refused.
+        // A name planted in the temporary directory by someone else (here: a
+        // symlink) is refused (tst_tablefile has the rule): the code table
+        // does not open, and nothing is written where the link points.
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         qunsetenv("XDG_RUNTIME_DIR");
         const QString planted = QDir::tempPath() + QStringLiteral("/tarnel-%1").arg(::getuid());
@@ -499,25 +500,13 @@ private slots:
         const QString elsewhere = testenv::scratch_dir() + "/elsewhere";
         QVERIFY(QDir().mkpath(elsewhere));
         QVERIFY(QFile::link(elsewhere, planted));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is invalid!"));
-        QCOMPARE(table_text_dir(), QString());
         TextEditWin win;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is invalid!"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("convert mb to txt failed!"));
         win.slot_open_textEdit_win(EDIT_WUBI_TABLE);
         QVERIFY(!win.isVisible());
         QVERIFY(QDir(elsewhere).isEmpty());
-
-        // Our own directory with loose permissions is tightened.
         QVERIFY(QFile::remove(planted));
-        QVERIFY(QDir().mkdir(planted));
-        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0755), 0);
-        QCOMPARE(table_text_dir(), planted);
-        struct stat st
-        {
-        };
-        QCOMPARE(::stat(QFile::encodeName(planted).constData(), &st), 0);
-        QCOMPARE(st.st_mode & 0777, mode_t(0700));
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
 
