@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite. Every test
-# gets its own HOME, X server and session bus (tests/support/isolate.sh).
+# gets its own HOME; the tests of windows and wiring also their own X server
+# and session bus (tests/support/isolate.sh).
 #   ./test.sh              the whole suite
-#   ./test.sh -L unit      extra arguments go to ctest
+#   ./test.sh -L core      extra arguments go to ctest (labels: core, gui,
+#                          e2e, fault, load)
 #   ./test.sh --asan ...   the same with AddressSanitizer and
 #                          UndefinedBehaviorSanitizer, built into build-asan/
 #   ./test.sh --tsan ...   with ThreadSanitizer, built into build-tsan/

@@ -2,13 +2,13 @@
 # skeleton it copies (built under generated/skel by the generators and
 # installed to <datadir>/tarnel/skel).
 set(_app ${CMAKE_SOURCE_DIR}/src/app)
-target_sources(tarnel PRIVATE ${_app}/firstrun.h ${_app}/firstrun.cpp)
+target_sources(tarnel_core PRIVATE ${_app}/firstrun.h ${_app}/firstrun.cpp)
 
 set(TARNEL_SKEL_BUILD_DIR ${CMAKE_BINARY_DIR}/generated/skel)
 set(TARNEL_SKEL_INSTALL_DIR ${CMAKE_INSTALL_FULL_DATADIR}/tarnel/skel)
 
 add_executable(tarnel-first-run ${_app}/firstrun_main.cpp)
-target_link_libraries(tarnel-first-run PRIVATE tarnel)
+target_link_libraries(tarnel-first-run PRIVATE tarnel_core)
 target_compile_definitions(tarnel-first-run PRIVATE
     TARNEL_SKEL_DIR="${TARNEL_SKEL_INSTALL_DIR}")
 install(TARGETS tarnel-first-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,10 +1,10 @@
 // tarnel-panel: the panel process of the Tarnel Wubi input method.
 
-#include "app/globals.h"
 #include "app/logging.h"
 #include "app/mainprogram.h"
 #include "app/process.h"
 #include "common/datadir.h"
+#include "common/globals.h"
 #include "common/hidpi.h"
 #include "common/xcbgl.h"
 #include "resources/resources.h"

@@ -1,11 +1,11 @@
 #include "app/mainprogram.h"
 
-#include "app/globals.h"
 #include "app/hostservice.h"
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
 #include "candidate/inputwin.h"
 #include "common/datadir.h"
+#include "common/globals.h"
 #include "dict/dictquerywin.h"
 #include "fcitx/kimagent.h"
 #include "fcitx/x11eventmonitor.h"
@@ -362,7 +362,7 @@ QString MainProgram::slot_dbus_test(const QString &text)
 
 void MainProgram::slot_dbus_switch_tarnel(int flag)
 {
-    const bool externIm = SysTrayMenu::is_extern_im();
+    const bool externIm = PanelStatus::is_extern_im();
     qDebug() << "IM:" << flag << ", isExternIM:" << (externIm ? "true" : "false");
 
     if (flag == 0) {
@@ -372,14 +372,14 @@ void MainProgram::slot_dbus_switch_tarnel(int flag)
         // cancels the creation, which then reports failure.
         if (m_kimAgent->create_fcitx_panel() != 0)
             return;
-        SysTrayMenu::set_extern_im(false);
+        PanelStatus::set_extern_im(false);
         Settings::save_simpTradSwitchEnable_to_fcitx_config_file(false);
         emit m_kimAgent->ReloadConfig();
         // Our tray icon belongs to our engine: fcitx's own tray stands in
         // for every other input method.
         m_sysTrayMenu->show();
     } else if (flag == 1 || (flag == 2 && !externIm)) {
-        SysTrayMenu::set_extern_im(true);
+        PanelStatus::set_extern_im(true);
         Settings::save_simpTradSwitchEnable_to_fcitx_config_file(true);
         // Still present: the reload request reaches fcitx before the
         // presence goes.
@@ -393,7 +393,7 @@ void MainProgram::slot_dbus_switch_tarnel(int flag)
 
 void MainProgram::slot_dbus_switch_internal_input_method(int im)
 {
-    if (SysTrayMenu::is_extern_im())
+    if (PanelStatus::is_extern_im())
         return;
     // The mode is stored in config.ini, which the engine reads back: a value
     // outside the four modes would corrupt it.
@@ -408,14 +408,14 @@ void MainProgram::slot_dbus_switch_internal_input_method(int im)
     } else {
         m_keyboard->switch_caps_flg(0);
         Settings::save_inputmethod_flg_to_file(mode);
-        if (ToolbarWin::get_input_mode() != mode) {
+        if (PanelStatus::get_input_mode() != mode) {
             static const char *const kPrompts[] = {"五笔字型", "五笔拼音", "拼音输入"};
             prompt = QString::fromUtf8(kPrompts[mode]);
         }
     }
     m_inputWin->slot_kim_UpdateAux(prompt, QString());
     m_inputWin->slot_kim_ShowAux(true);
-    ToolbarWin::set_input_mode(mode);
+    PanelStatus::set_input_mode(mode);
     m_toolbarWin->slot_update_input_mode_ico();
 }
 

@@ -2,7 +2,7 @@
 
 #include "candidate/candidatelogic.h"
 #include "common/stylesheet.h"
-#include "toolbar/systraymenu.h"
+#include "toolbar/panelstatus.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -67,7 +67,7 @@ void CandidateItem::set_text(const QString &label, const QString &word, const QS
 {
     m_word = word;
     QString shown = word;
-    const int limit = SysTrayMenu::is_extern_im() ? kMaxWordUnits : m_maxCharCount;
+    const int limit = PanelStatus::is_extern_im() ? kMaxWordUnits : m_maxCharCount;
     if (limit > 0) {
         const int cut = codepoint_pos_to_utf16(word, limit);
         if (cut < word.size())

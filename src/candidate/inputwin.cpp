@@ -1,15 +1,14 @@
 #include "candidate/inputwin.h"
 
-#include "app/globals.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
+#include "common/globals.h"
 #include "common/placement.h"
 #include "common/screens.h"
 #include "common/stylesheet.h"
 #include "dict/dictquery.h"
 #include "settings/settings.h"
-#include "toolbar/systraymenu.h"
-#include "toolbar/toolbarwin.h"
+#include "toolbar/panelstatus.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -341,7 +340,7 @@ void InputWin::slot_kim_Enable(bool) {}
 
 void InputWin::show_for_typing()
 {
-    if (isHidden() && !m_hideWin && !SysTrayMenu::is_extern_im())
+    if (isHidden() && !m_hideWin && !PanelStatus::is_extern_im())
         show();
 }
 
@@ -393,7 +392,7 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
     if (count <= kMaxCandidates) {
         const int wanted = Settings::get_candidate_word_count();
         if (count < wanted)
-            m_shownCount = SysTrayMenu::is_extern_im() ? count : qMin(wanted, kMaxCandidates);
+            m_shownCount = PanelStatus::is_extern_im() ? count : qMin(wanted, kMaxCandidates);
         else
             m_shownCount = count;
     } else {
@@ -469,7 +468,7 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
     // The caret mark belongs to the previous text: a blink before the next
     // caret update must not bring that text back.
     m_caretPos = -1;
-    if (!m_caretTimer->isActive() && !SysTrayMenu::is_extern_im()) {
+    if (!m_caretTimer->isActive() && !PanelStatus::is_extern_im()) {
         m_caretTimer->start(1000);
         m_caretVisible = false;
     }
@@ -479,7 +478,7 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
 
 void InputWin::slot_kim_UpdatePreeditCaret(int pos)
 {
-    const bool externIm = SysTrayMenu::is_extern_im();
+    const bool externIm = PanelStatus::is_extern_im();
     const PreeditCaretText r = escape_preedit_caret(m_preeditText, pos, externIm);
     if (r.caretPos < 0) {
         m_caretPos = -1;
@@ -832,16 +831,16 @@ void InputWin::update_skin()
 void InputWin::slot_update_charWidth_btn_ico()
 {
     set_style_sheet_if_changed(m_btnCharWidth,
-                               border_image(ToolbarWin::get_char_width_mode() == WIDTH_FULL
+                               border_image(PanelStatus::get_char_width_mode() == WIDTH_FULL
                                                 ? m_skin.fullIco
                                                 : m_skin.halfIco));
 }
 
 void InputWin::slot_update_mark_btn_ico()
 {
-    set_style_sheet_if_changed(
-        m_btnMark,
-        border_image(ToolbarWin::get_mark_mode() == MARK_CN ? m_skin.cnMarkIco : m_skin.enMarkIco));
+    set_style_sheet_if_changed(m_btnMark, border_image(PanelStatus::get_mark_mode() == MARK_CN
+                                                           ? m_skin.cnMarkIco
+                                                           : m_skin.enMarkIco));
 }
 
 // ---- hint line ------------------------------------------------------------------
@@ -850,7 +849,7 @@ void InputWin::handle_candiwin_op_help_info()
 {
     if (m_dispMode != CANDIWIN_VERTICAL || !m_showOpRemindInfo)
         return;
-    if (SysTrayMenu::is_extern_im()) {
+    if (PanelStatus::is_extern_im()) {
         if (!m_labelPrompt->isHidden()) {
             m_labelPrompt->clear();
             m_labelPrompt->hide();
@@ -899,7 +898,7 @@ void InputWin::set_candiwin_op_help_info()
 
 void InputWin::slot_dict_find(const QString &wordText)
 {
-    if (SysTrayMenu::is_extern_im() || wordText.isEmpty())
+    if (PanelStatus::is_extern_im() || wordText.isEmpty())
         return;
     QString text;
     const QString explanation = m_dict->dict_query_word_paraphrase(wordText);
@@ -1028,7 +1027,7 @@ bool InputWin::eventFilter(QObject *watched, QEvent *event)
             m_dictWin->hide();
         break;
     case QEvent::ContextMenu:
-        if (!SysTrayMenu::is_extern_im()) {
+        if (!PanelStatus::is_extern_im()) {
             emit signal_open_context_menu();
             return true;
         }

@@ -1,5 +1,5 @@
 # Included from the top level (not from src/dict) so that the generated
-# source is visible to the `tarnel` target.
+# source is visible to the `tarnel_core` target.
 set(_chars_src ${CMAKE_SOURCE_DIR}/data/chars.txt)
 set(_chars_out ${CMAKE_BINARY_DIR}/generated/chartable.cpp)
 add_custom_command(
@@ -10,4 +10,4 @@ add_custom_command(
     COMMENT "Compiling the character table"
     VERBATIM)
 set_source_files_properties(${_chars_out} PROPERTIES GENERATED TRUE SKIP_AUTOGEN TRUE)
-target_sources(tarnel PRIVATE ${_chars_out})
+target_sources(tarnel_core PRIVATE ${_chars_out})

@@ -1,8 +1,9 @@
 #include "dict/dictquerywin.h"
 
+#include "common/lazyicon.h"
+#include "common/messagebox.h"
 #include "dict/dictquery.h"
 #include "dict/dictquerywin_form.h"
-#include "toolbar/lazyicon.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -14,34 +15,17 @@
 
 namespace {
 
-// Frameless boxes without icons; the caller's text on explicit buttons.
-QMessageBox *new_box(QWidget *parent, const QString &text)
-{
-    auto *box = new QMessageBox(parent);
-    box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setText(text);
-    return box;
-}
-
 bool ask_yes(QWidget *parent, const QString &text)
 {
-    QMessageBox *box = new_box(parent, text);
-    QPushButton *yes = box->addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-    box->addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-    box->setDefaultButton(yes);
-    box->exec();
-    const bool accepted = box->clickedButton() == yes;
-    delete box;
-    return accepted;
+    return run_message_box(parent, QMessageBox::NoIcon, text,
+                           {{QMessageBox::Yes, QStringLiteral("是(&Y)")},
+                            {QMessageBox::No, QStringLiteral("否(&N)")}},
+                           QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void inform(QWidget *parent, const QString &text)
 {
-    QMessageBox *box = new_box(parent, text);
-    box->addButton(QStringLiteral("确认(&OK)"), QMessageBox::AcceptRole);
-    box->exec();
-    delete box;
+    show_notice(parent, QMessageBox::NoIcon, text);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "lexicon/lexicontoolwin.h"
 
-#include "app/globals.h"
-#include "common/datadir.h"
 #include "common/framelesschrome.h"
-#include "lexicon/lexiconui.h"
+#include "common/globals.h"
+#include "common/lazyicon.h"
+#include "common/messagebox.h"
+#include "lexicon/tablefile.h"
 #include "lexicon/userwordfile.h"
 #include "settings/settings.h"
-#include "toolbar/lazyicon.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -73,12 +73,6 @@ QString refused_lines_text(const QList<int> &lines)
 }
 
 } // namespace
-
-QString table_in_use_path(const QString &fileName)
-{
-    return tarnel_data_path(QStringLiteral("data/mb/") + Settings::get_cur_used_lexicon() +
-                            QLatin1Char('/') + fileName);
-}
 
 bool start_detached_quietly(const QString &program, const QStringList &arguments)
 {

@@ -96,9 +96,6 @@ private:
     QString m_pinyinLexiconBuildPath;
 };
 
-// The code table in use of the current lexicon: "corelex.mb" or "attach.mb".
-QString table_in_use_path(const QString &fileName);
-
 // Starts a program detached with its output discarded: no shell, the
 // arguments reach it as they are.
 bool start_detached_quietly(const QString &program, const QStringList &arguments);

@@ -1,21 +1,13 @@
 #include "lexicon/texteditwin.h"
 
-#include "common/datadir.h"
-#include "convert/tarnelconversiontool.h"
-#include "lexicon/defaultfiles.h"
-#include "lexicon/lexicontoolwin.h"
-#include "lexicon/lexiconui.h"
+#include "common/messagebox.h"
+#include "lexicon/tablefile.h"
 #include "lexicon/textfinddialog.h"
-#include "lexicon/userwordfile.h"
-#include "settings/settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -24,26 +16,8 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QWindow>
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-QString table_text_path(TextEditMode mode)
-{
-    const QString dir = table_text_dir();
-    if (dir.isEmpty())
-        return QString();
-    return dir + (mode == EDIT_WUBI_TABLE ? QStringLiteral("/tarnel_sys.txt")
-                                          : QStringLiteral("/tarnel_pinyin.txt"));
-}
-
-QString table_in_use_for(TextEditMode mode)
-{
-    return table_in_use_path(mode == EDIT_WUBI_TABLE ? QStringLiteral("corelex.mb")
-                                                     : QStringLiteral("attach.mb"));
-}
 
 // Shows a box and makes sure it has been drawn before the caller blocks the
 // event loop with a long conversion.
@@ -59,38 +33,6 @@ void show_and_draw(QWidget *box)
 }
 
 } // namespace
-
-QString table_text_dir()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString dir = !runtime.isEmpty() && QFileInfo(runtime).isDir()
-                            ? runtime + QStringLiteral("/tarnel")
-                            : QDir::tempPath() + QStringLiteral("/tarnel-%1").arg(::getuid());
-    const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        qWarning().noquote() << dir << " create failed!";
-        return QString();
-    }
-    // Someone else may have made the name first in a shared temporary
-    // directory: use it only if it is our own directory and nobody else's.
-    struct stat st
-    {
-    };
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-        qWarning().noquote() << dir << " is invalid!";
-        return QString();
-    }
-    if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) {
-        qWarning().noquote() << dir << " is invalid!";
-        return QString();
-    }
-    return dir;
-}
-
-QString quick_table_file_path()
-{
-    return tarnel_data_path(QStringLiteral("data/quick_table.txt"));
-}
 
 TextEditWin::TextEditWin(QWidget *parent) : QMainWindow(parent)
 {
@@ -125,11 +67,8 @@ TextEditWin::TextEditWin(QWidget *parent) : QMainWindow(parent)
             &TextEditWin::slot_text_is_changed);
     connect(m_findDialog, &TextFindDialog::signal_find_text, this, &TextEditWin::slot_find_text);
 
-    // 5. The quick-input table's default, when there is none yet. No flag,
-    //    no signal: the engine finds it at its next start.
-    const QString quickTable = quick_table_file_path();
-    if (!QFileInfo::exists(quickTable))
-        write_file_atomically(quickTable, default_quick_table_file());
+    // 5. The quick-input table's default, when there is none yet.
+    create_quick_table_file_if_missing();
 }
 
 void TextEditWin::setup_form()
@@ -157,41 +96,22 @@ void TextEditWin::setup_form()
 
 void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
 {
+    if (int(mode) < EDIT_USER_WORD || int(mode) > EDIT_PINYIN_TABLE)
+        return;
     // The window may still show another file: until the new one is ready,
     // a save must go where that text came from.
-    QString path;
-    switch (mode) {
-    case EDIT_USER_WORD:
-        path = user_word_file_path();
-        break;
-    case EDIT_QUICK_TABLE:
-        path = quick_table_file_path();
-        break;
-    case EDIT_SETTING:
-        path = Settings::config_file_path();
-        break;
-    case EDIT_WUBI_TABLE:
-    case EDIT_PINYIN_TABLE: {
-        path = table_text_path(mode);
+    const QString path = table_edit_path(mode);
+    if (is_code_table_mode(mode)) {
         auto *box = new QMessageBox;
         box->setWindowFlag(Qt::FramelessWindowHint);
         box->setIcon(QMessageBox::NoIcon);
         box->setStandardButtons(QMessageBox::NoButton);
         box->setText(QStringLiteral("正在打开......"));
         show_and_draw(box);
-        int count = 0;
-        const bool ok =
-            !path.isEmpty() && mb2txt(path.toUtf8().constData(),
-                                      table_in_use_for(mode).toUtf8().constData(), &count) != 0;
+        const bool ok = export_table_text(mode, path);
         delete box;
-        if (!ok) {
-            qWarning().noquote() << "convert mb to txt failed!" << tarnel_conversion_last_error();
+        if (!ok)
             return;
-        }
-        break;
-    }
-    default:
-        return;
     }
     m_mode = mode;
     m_filePath = path;
@@ -200,17 +120,13 @@ void TextEditWin::slot_open_textEdit_win(TextEditMode mode)
 
 void TextEditWin::load_file_into_editor()
 {
-    QFile file(m_filePath);
     m_editCount = 0;
-    if (file.open(QIODevice::ReadWrite | QIODevice::Text)) {
+    QString text;
+    if (read_table_file(m_filePath, &text)) {
         setWindowTitle(m_filePath + QStringLiteral("[*]"));
-        // Sized: fromUtf8(QByteArray) would stop at a zero byte, and saving
-        // would then drop the rest of the file.
-        const QByteArray content = file.readAll();
-        ui.plainTextEdit->setPlainText(QString::fromUtf8(content.constData(), content.size()));
+        ui.plainTextEdit->setPlainText(text);
         move(m_homeX, m_homeY);
     } else {
-        qWarning().noquote() << m_filePath << " open failed!";
         setWindowTitle(QStringLiteral("文件打开失败!"));
         ui.plainTextEdit->setPlainText(QString());
     }
@@ -243,84 +159,35 @@ QString TextEditWin::editor_text() const
     return text;
 }
 
-bool TextEditWin::save_failed(const QString &file, const QString &reason)
-{
-    m_failedFile = file;
-    m_failureReason = reason;
-    return false;
-}
-
 // The edits are still in the window and still marked as unsaved: the user
 // can free some space, or correct the line, and save again.
 void TextEditWin::report_save_failure()
 {
-    show_notice(
-        this, QMessageBox::Warning,
-        QStringLiteral("保存失败！\n文件：%1\n原因：%2").arg(m_failedFile, m_failureReason));
+    show_notice(this, QMessageBox::Warning,
+                QStringLiteral("保存失败！\n文件：%1\n原因：%2")
+                    .arg(m_saveFailure.file, m_saveFailure.reason));
 }
 
 bool TextEditWin::save_text_to_file()
 {
-    if (m_filePath.isEmpty())
-        return save_failed(QStringLiteral("-"), QStringLiteral("没有可写入的文件"));
-    const QString text = editor_text();
-    QString error;
+    if (!save_table_text(m_mode, m_filePath, editor_text(), &m_saveFailure))
+        return false;
     switch (m_mode) {
-    case EDIT_USER_WORD: {
-        // Every line must be a pair the engine reads as meant; one that is
-        // not keeps the whole text out of the file.
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        UserWordFault fault = UserWordFault::None;
-        const int bad = find_invalid_user_word_line(lines, &fault);
-        if (bad >= 0) {
-            qWarning().nospace() << qUtf8Printable(m_filePath) << " line " << bad + 1 << " "
-                                 << lines.at(bad) << " is invalid! "
-                                 << user_word_fault_reason(fault);
-            constexpr int kShown = 40;
-            const QString shown = lines.at(bad).size() > kShown
-                                      ? lines.at(bad).left(kShown) + QStringLiteral("……")
-                                      : lines.at(bad);
-            return save_failed(m_filePath, QStringLiteral("第%1行“%2”%3")
-                                               .arg(bad + 1)
-                                               .arg(shown, user_word_fault_message(fault)));
-        }
-        if (!write_text_lines_atomically(m_filePath, normalized_user_word_lines(lines), &error))
-            return save_failed(m_filePath, error);
+    case EDIT_USER_WORD:
         emit signal_userWord_file_saved();
-        return true;
-    }
+        break;
     case EDIT_QUICK_TABLE:
-        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
-            return save_failed(m_filePath, error);
-        Settings::save_quickTable_change_flg_to_file(1);
         emit signal_quickTable_file_saved();
-        return true;
+        break;
     case EDIT_SETTING:
-        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
-            return save_failed(m_filePath, error);
-        Settings::load_all_setting_data_from_file();
         emit signal_setting_file_changed();
-        return true;
+        break;
     case EDIT_WUBI_TABLE:
-    case EDIT_PINYIN_TABLE: {
-        if (!write_file_atomically(m_filePath, text.toUtf8(), &error))
-            return save_failed(m_filePath, error);
-        // txt2mb replaces the table in use only with a complete new table;
-        // text it refuses leaves the table as it was.
-        const QString table = table_in_use_for(m_mode);
-        int count = 0;
-        if (!txt2mb(m_filePath.toUtf8().constData(), table.toUtf8().constData(), &count)) {
-            const QString why = QString::fromUtf8(tarnel_conversion_last_error());
-            qWarning().noquote() << "convert txt to mb failed!" << why;
-            return save_failed(table,
-                               QStringLiteral("码表文本格式错误，或码表无法写入（%1）").arg(why));
-        }
-        Settings::save_ime_table_changed_flg_to_file(1);
+    case EDIT_PINYIN_TABLE:
         emit signal_imTable_file_changed();
-        return true;
+        break;
     }
-    }
-    return save_failed(m_filePath, QStringLiteral("没有可写入的文件"));
+    return true;
 }
 
 void TextEditWin::slot_save_text()

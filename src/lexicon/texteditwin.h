@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/tarneltypes.h"
+#include "lexicon/tablefile.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -53,9 +54,9 @@ private:
         QMenuBar *menubar = nullptr;
     };
     void setup_form();
-    // On failure, names the file and the reason for report_save_failure().
+    // On failure, m_saveFailure names the file and the reason for
+    // report_save_failure().
     bool save_text_to_file();
-    bool save_failed(const QString &file, const QString &reason);
     void report_save_failure();
     bool close_text_win();
     void load_file_into_editor();
@@ -71,15 +72,5 @@ private:
     QAction *m_exitAction = nullptr;
     QString m_filePath;
     int m_editCount = 0;
-    QString m_failedFile;
-    QString m_failureReason;
+    TableSaveFailure m_saveFailure;
 };
-
-// Where the text forms of the code tables are edited: a directory only the
-// user can enter ($XDG_RUNTIME_DIR/tarnel, else <temp>/tarnel-<uid>), made
-// with mode 0700 if missing. Empty when no such directory can be had (one
-// that exists but is not a private directory of ours is refused).
-QString table_text_dir();
-
-// The quick-input table file, ~/.local/tarnel/data/quick_table.txt.
-QString quick_table_file_path();

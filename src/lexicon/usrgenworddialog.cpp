@@ -1,7 +1,7 @@
 #include "lexicon/usrgenworddialog.h"
 
 #include "common/framelesschrome.h"
-#include "lexicon/lexiconui.h"
+#include "common/messagebox.h"
 #include "lexicon/userwordfile.h"
 #include "settings/settings.h"
 

@@ -1,14 +1,15 @@
 #include "settings/settingwin.h"
 
-#include "app/globals.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
+#include "common/globals.h"
 #include "common/hidpi.h"
-#include "keyboard/keyboard.h"
+#include "common/lazyicon.h"
+#include "common/messagebox.h"
+#include "keyboard/keypad.h"
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
 #include "settings/settingwin_preview.h"
-#include "toolbar/lazyicon.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -85,13 +86,13 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_homePos = screen->availableGeometry().center() - rect().center();
 
-    m_customCharKeyboard = new Keyboard(VK_CUSTOM_CHAR, ui.pageCustomKeyChar);
+    m_customCharKeyboard = new KeyPad(VK_CUSTOM_CHAR, ui.pageCustomKeyChar);
     m_customCharKeyboard->move(40, 120);
-    m_customMarkKeyboard = new Keyboard(VK_CUSTOM_MARK, ui.pageCustomKeyMark);
+    m_customMarkKeyboard = new KeyPad(VK_CUSTOM_MARK, ui.pageCustomKeyMark);
     m_customMarkKeyboard->move(40, 120);
-    connect(m_customCharKeyboard, &Keyboard::signal_custom_key_clicked, this,
+    connect(m_customCharKeyboard, &KeyPad::signal_custom_key_clicked, this,
             &SettingWin::slot_custom_keyboard_char_clicked);
-    connect(m_customMarkKeyboard, &Keyboard::signal_custom_key_clicked, this,
+    connect(m_customMarkKeyboard, &KeyPad::signal_custom_key_clicked, this,
             &SettingWin::slot_custom_keyboard_mark_clicked);
 
     m_customKeyDialog = new CustomKeyDialog;
@@ -691,21 +692,10 @@ void SettingWin::update_single_key_lists()
 
 bool SettingWin::confirm(const QString &text, bool yesIsDefault)
 {
-    auto *box = new QMessageBox(this);
-    m_msgBox = box;
-    box->setWindowFlags(box->windowFlags() | Qt::FramelessWindowHint);
-    box->setIcon(QMessageBox::Warning);
-    box->setText(text);
-    QPushButton *yes = box->addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-    QPushButton *no = box->addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-    yes->setIcon(QIcon());
-    no->setIcon(QIcon());
-    box->setDefaultButton(yesIsDefault ? yes : no);
-    box->setEscapeButton(no);
-    box->exec();
-    const bool accepted = box->clickedButton() == yes;
-    delete box;
-    return accepted;
+    return run_message_box(this, QMessageBox::Warning, text,
+                           {{QMessageBox::Yes, QStringLiteral("是(&Y)")},
+                            {QMessageBox::No, QStringLiteral("否(&N)")}},
+                           yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool SettingWin::pick_color(const QColor &start, QColor *chosen)

@@ -12,14 +12,12 @@
 #include <QHash>
 #include <QIcon>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 class CustomKeyDialog;
-class Keyboard;
+class KeyPad;
 class QLabel;
 class QListWidgetItem;
-class QMessageBox;
 class QComboBox;
 
 class SettingWin : public QWidget
@@ -53,8 +51,8 @@ public:
     // Read-only views for the coordinator's tests and the window's own tests.
     const Ui_SettingWin &form() const { return ui; }
     QPoint home_position() const { return m_homePos; }
-    Keyboard *custom_char_keyboard() const { return m_customCharKeyboard; }
-    Keyboard *custom_mark_keyboard() const { return m_customMarkKeyboard; }
+    KeyPad *custom_char_keyboard() const { return m_customCharKeyboard; }
+    KeyPad *custom_mark_keyboard() const { return m_customMarkKeyboard; }
     CustomKeyDialog *custom_key_dialog() const { return m_customKeyDialog; }
     QWidget *tip_window() const { return m_tipWin; }
     QLabel *tip_label() const { return m_tipLabel; }
@@ -211,11 +209,9 @@ private:
     bool m_tipShown = false;
     QHash<const QWidget *, QString> m_tips;
 
-    Keyboard *m_customCharKeyboard = nullptr;
-    Keyboard *m_customMarkKeyboard = nullptr;
+    KeyPad *m_customCharKeyboard = nullptr;
+    KeyPad *m_customMarkKeyboard = nullptr;
     CustomKeyDialog *m_customKeyDialog = nullptr;
     SymbolKeyIdx m_customKeyIdx = SYM_KEY_0;
     CustomKeyValue m_customKeyValue;
-
-    QPointer<QMessageBox> m_msgBox;
 };

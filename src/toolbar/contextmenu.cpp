@@ -1,11 +1,11 @@
 #include "toolbar/contextmenu.h"
 
 #include "common/datadir.h"
+#include "common/lazyicon.h"
+#include "common/messagebox.h"
 #include "common/placement.h"
 #include "common/screens.h"
 #include "settings/settings.h"
-#include "toolbar/lazyicon.h"
-#include "toolbar/messagebox.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -221,9 +221,10 @@ void ContextMenu::on_action12_clicked()
 void ContextMenu::on_action15_clicked()
 {
     close_all();
-    const int answer =
-        run_message_box(QMessageBox::Question, QStringLiteral("确定将青禾恢复到默认状态吗？"),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer = run_message_box(
+        nullptr, QMessageBox::NoIcon, QStringLiteral("确定将青禾恢复到默认状态吗？"),
+        {{QMessageBox::Yes, QStringLiteral("是(&Y)")}, {QMessageBox::No, QStringLiteral("否(&N)")}},
+        QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     const QString lexiconBefore = Settings::get_cur_used_lexicon();
@@ -316,8 +317,8 @@ QString ContextMenu::quick_command_text()
 void ContextMenu::on_action32_clicked()
 {
     close_all();
-    run_message_box(QMessageBox::Information, quick_command_text(), QMessageBox::Ok,
-                    QMessageBox::Ok);
+    run_message_box(nullptr, QMessageBox::NoIcon, quick_command_text(),
+                    {{QMessageBox::Ok, QStringLiteral("确定(&OK)")}}, QMessageBox::Ok);
 }
 
 void ContextMenu::on_action33_clicked()

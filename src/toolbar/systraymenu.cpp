@@ -1,19 +1,16 @@
 #include "toolbar/systraymenu.h"
 
-#include "app/globals.h"
 #include "candidate/skin.h"
+#include "common/globals.h"
+#include "common/lazyicon.h"
 #include "fcitx/fcitxcontract.h"
 #include "settings/settings.h"
-#include "toolbar/lazyicon.h"
-#include "toolbar/toolbarwin.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
-
-bool SysTrayMenu::s_externImFlg = true;
 
 // ---- the tray icon and its menu -------------------------------------------------
 
@@ -165,7 +162,7 @@ void SysTrayMenu::slot_char_switch_triggered(QAction *action)
 {
     // In English mode the engine is not the one typing: its switches do not
     // apply.
-    if (ToolbarWin::get_input_mode() == IM_ENGLISH)
+    if (PanelStatus::get_input_mode() == IM_ENGLISH)
         return;
     if (action == m_actCharWidth) {
         emit signal_fcitx_switch_char_width(fcitx_contract::kTriggerFullWidth);
@@ -173,7 +170,7 @@ void SysTrayMenu::slot_char_switch_triggered(QAction *action)
         emit signal_fcitx_switch_mark(fcitx_contract::kTriggerPunc);
     } else if (action == m_actCharFont) {
         const CharFontMode other =
-            ToolbarWin::get_char_font_mode() == FONT_SIMP ? FONT_TRAD : FONT_SIMP;
+            PanelStatus::get_char_font_mode() == FONT_SIMP ? FONT_TRAD : FONT_SIMP;
         slot_update_char_font_ico(other);
         emit signal_switch_char_font(other);
     }

@@ -1,8 +1,8 @@
-// The tray icon and its menu. Also holds the extern-IM flag: true while an
-// input method other than ours is active in fcitx.
+// The tray icon and its menu.
 #pragma once
 
 #include "common/tarneltypes.h"
+#include "toolbar/panelstatus.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,19 +17,11 @@ class SysTrayMenu : public QSystemTrayIcon
     Q_OBJECT
 
 public:
-    // ---- Panel status value: the extern-IM flag ----
-    // Written by the coordinator's panel switch only. True at start, so the
-    // panel behaves as if another input method were active until the engine
-    // reports itself.
-    static bool is_extern_im() { return s_externImFlg; }
-    static void set_extern_im(bool flag) { s_externImFlg = flag; }
+    // The extern-IM flag (true while an input method other than ours is
+    // active in fcitx), kept in PanelStatus.
+    static bool is_extern_im() { return PanelStatus::is_extern_im(); }
+    static void set_extern_im(bool flag) { PanelStatus::set_extern_im(flag); }
 
-private:
-    static bool s_externImFlg;
-    // ---- end of panel status value ----
-
-    // ---- the tray icon and its menu ----
-public:
     explicit SysTrayMenu(QObject *parent = nullptr);
     ~SysTrayMenu() override;
 

@@ -1,15 +1,14 @@
 // The toolbar window. The panel status values live in toolbarwin_status.cpp.
 #include "toolbar/toolbarwin.h"
 
-#include "app/globals.h"
-#include "app/sound.h"
+#include "common/globals.h"
+#include "common/lazyicon.h"
 #include "common/placement.h"
 #include "common/screens.h"
+#include "common/sound.h"
 #include "fcitx/fcitxcontract.h"
-#include "keyboard/keyboard.h"
+#include "keyboard/keyinjector.h"
 #include "settings/settings.h"
-#include "toolbar/lazyicon.h"
-#include "toolbar/systraymenu.h"
 #include "toolbar/toolbarwin_form.h"
 
 #include <QAction>
@@ -108,10 +107,10 @@ ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
     tipLayout->setContentsMargins(0, 0, 0, 0);
     tipLayout->addWidget(m_tipLabel);
 
-    Settings::save_inputmethod_flg_to_file(s_inputMode);
-    Settings::save_char_trad_flg_to_file(s_charFontMode);
-    Settings::save_charSet_flg_to_file(s_charSetMode);
-    s_capsFlg = Keyboard::get_caps_flg();
+    Settings::save_inputmethod_flg_to_file(PanelStatus::get_input_mode());
+    Settings::save_char_trad_flg_to_file(PanelStatus::get_char_font_mode());
+    Settings::save_charSet_flg_to_file(PanelStatus::get_char_set_mode());
+    PanelStatus::set_caps_flg(x11_caps_lock_indicator());
 }
 
 ToolbarWin::~ToolbarWin()
@@ -220,7 +219,7 @@ void ToolbarWin::update_skin()
     ui->btnMode->setStyleSheet(QLatin1String(kModeStyle));
     slot_update_input_mode_ico();
     slot_update_char_width_mode_ico();
-    update_mark_mode_ico(s_markMode);
+    update_mark_mode_ico(PanelStatus::get_mark_mode());
     update_char_font_ico();
     update_char_set_ico();
     set_border_image(ui->btnSetting, m_skin.btnSettingCnImg);
@@ -274,14 +273,15 @@ QString ToolbarWin::input_mode_text(int mode, int capsFlg, CharFontMode font)
 
 void ToolbarWin::update_input_mode_ico(InputMode mode)
 {
-    const QString text = input_mode_text(mode, s_capsFlg, s_charFontMode);
+    const QString text =
+        input_mode_text(mode, PanelStatus::get_caps_flg(), PanelStatus::get_char_font_mode());
     if (!text.isEmpty())
         ui->btnMode->setText(text);
 }
 
 void ToolbarWin::slot_update_input_mode_ico()
 {
-    update_input_mode_ico(s_inputMode);
+    update_input_mode_ico(PanelStatus::get_input_mode());
 }
 
 void ToolbarWin::update_char_width_mode_ico(CharWidthMode mode)
@@ -295,7 +295,7 @@ void ToolbarWin::update_char_width_mode_ico(CharWidthMode mode)
 
 void ToolbarWin::slot_update_char_width_mode_ico()
 {
-    update_char_width_mode_ico(s_charWidthMode);
+    update_char_width_mode_ico(PanelStatus::get_char_width_mode());
 }
 
 void ToolbarWin::update_mark_mode_ico(MarkMode mode)
@@ -307,14 +307,16 @@ void ToolbarWin::update_mark_mode_ico(MarkMode mode)
 
 void ToolbarWin::update_char_font_ico()
 {
-    set_border_image(ui->btnCharFont, s_charFontMode == FONT_SIMP ? m_skin.btnCharFontSimpImg
-                                                                  : m_skin.btnCharFontTradImg);
+    set_border_image(ui->btnCharFont, PanelStatus::get_char_font_mode() == FONT_SIMP
+                                          ? m_skin.btnCharFontSimpImg
+                                          : m_skin.btnCharFontTradImg);
 }
 
 void ToolbarWin::update_char_set_ico()
 {
-    set_border_image(ui->btnCharSet,
-                     s_charSetMode == 0 ? m_skin.btnCharSetGbImg : m_skin.btnCharSetGbkImg);
+    set_border_image(ui->btnCharSet, PanelStatus::get_char_set_mode() == 0
+                                         ? m_skin.btnCharSetGbImg
+                                         : m_skin.btnCharSetGbkImg);
 }
 
 void ToolbarWin::rebuild_tips()
@@ -357,16 +359,16 @@ void ToolbarWin::on_btnLogo_clicked() {}
 void ToolbarWin::on_btnMode_clicked()
 {
     play_click_sound();
-    if (s_inputMode == IM_ENGLISH) {
+    if (PanelStatus::get_input_mode() == IM_ENGLISH) {
         // Back to the engine, in the mode the user last had there.
-        update_input_mode_ico(s_inputModeBak);
-        Settings::save_inputmethod_flg_to_file(s_inputModeBak);
+        update_input_mode_ico(PanelStatus::get_input_mode_bak());
+        Settings::save_inputmethod_flg_to_file(PanelStatus::get_input_mode_bak());
         emit signal_fcitx_switch_inputmethod(fcitx_contract::kTriggerTarnelIm);
         emit signal_fcitx_switch_inputmethod_1();
         return;
     }
     InputMode next;
-    switch (s_inputMode) {
+    switch (PanelStatus::get_input_mode()) {
     case IM_WUBI:
         next = IM_WBPY;
         break;
@@ -399,14 +401,15 @@ void ToolbarWin::on_btnMark_clicked()
 void ToolbarWin::on_btnCharFont_clicked()
 {
     play_click_sound();
-    slot_switch_char_font_mode(s_charFontMode == FONT_SIMP ? FONT_TRAD : FONT_SIMP);
-    emit signal_char_font_changed(s_charFontMode);
+    slot_switch_char_font_mode(PanelStatus::get_char_font_mode() == FONT_SIMP ? FONT_TRAD
+                                                                              : FONT_SIMP);
+    emit signal_char_font_changed(PanelStatus::get_char_font_mode());
 }
 
 void ToolbarWin::switch_char_font_mode(CharFontMode mode)
 {
     Settings::save_char_trad_flg_to_file(mode);
-    s_charFontMode = mode;
+    PanelStatus::set_char_font_mode(mode);
     update_char_font_ico();
     slot_update_input_mode_ico();
 }
@@ -426,7 +429,7 @@ void ToolbarWin::on_btnCharSet_clicked()
 
 void ToolbarWin::switch_char_set()
 {
-    switch_char_set_mode();
+    PanelStatus::switch_char_set_mode();
     update_char_set_ico();
 }
 
@@ -464,9 +467,9 @@ void ToolbarWin::fcitx_inputmethod_updated(const QString &prop)
 {
     using namespace fcitx_contract;
     if (prop.contains(kImLabelTarnel) || prop.contains(kImLabelTarnelCn)) {
-        set_input_mode(s_inputModeBak);
+        PanelStatus::set_input_mode(PanelStatus::get_input_mode_bak());
     } else if (prop.contains(kImLabelKeyboard) || prop.contains(kImLabelKeyboardCn)) {
-        set_input_mode(IM_ENGLISH);
+        PanelStatus::set_input_mode(IM_ENGLISH);
         Settings::save_inputmethod_flg_to_file(IM_ENGLISH);
     } else {
         return;
@@ -484,17 +487,17 @@ void ToolbarWin::slot_kim_RegisterProperties(QStringList props)
             // The output font is ours, not fcitx's.
         } else if (prop.contains(kPrefixFullWidth)) {
             if (prop.contains(kFullWidthActive))
-                s_charWidthMode = WIDTH_FULL;
+                PanelStatus::set_char_width_mode(WIDTH_FULL);
             else if (prop.contains(kFullWidthInactive))
-                s_charWidthMode = WIDTH_HALF;
+                PanelStatus::set_char_width_mode(WIDTH_HALF);
             slot_update_char_width_mode_ico();
             emit signal_btn_charWidth_clicked();
         } else if (prop.contains(kPrefixPunc)) {
             if (prop.contains(kPuncInactive))
-                s_markMode = MARK_EN;
+                PanelStatus::set_mark_mode(MARK_EN);
             else if (prop.contains(kPuncActive))
-                s_markMode = MARK_CN;
-            update_mark_mode_ico(s_markMode);
+                PanelStatus::set_mark_mode(MARK_CN);
+            update_mark_mode_ico(PanelStatus::get_mark_mode());
             emit signal_btn_mark_clicked();
         }
     }
@@ -506,7 +509,7 @@ void ToolbarWin::slot_kim_UpdateProperty(QString prop)
     if (prop.contains(kPrefixIm))
         fcitx_inputmethod_updated(prop);
     if (prop.contains(kPrefixIm + kImLabelTarnel) || prop.contains(kPrefixIm + kImLabelTarnelCn)) {
-        if (!m_hideToolbar && !SysTrayMenu::is_extern_im())
+        if (!m_hideToolbar && !PanelStatus::is_extern_im())
             show();
     } else if (prop.contains(kPrefixIm + kImLabelUs) ||
                prop.contains(kPrefixIm + kImLabelNoWindowCn) ||
@@ -517,7 +520,7 @@ void ToolbarWin::slot_kim_UpdateProperty(QString prop)
 
 void ToolbarWin::slot_kb_caps_changed(int capsFlag)
 {
-    s_capsFlg = capsFlag;
+    PanelStatus::set_caps_flg(capsFlag);
     slot_update_input_mode_ico();
 }
 

@@ -1,11 +1,11 @@
-// The floating status toolbar. Its class also holds the panel status values:
-// what the panel knows of the engine's state (input mode, width, punctuation,
-// output font, character set, Caps Lock). They are static so that every
-// window can read them without a pointer to the toolbar.
+// The floating status toolbar. It keeps the panel status values up to date
+// (toolbar/panelstatus.h); its static accessors forward to them for the
+// callers that reach them through the toolbar.
 #pragma once
 
 #include "candidate/skin.h"
 #include "common/tarneltypes.h"
+#include "toolbar/panelstatus.h"
 
 #include <QMap>
 #include <QPoint>
@@ -25,35 +25,19 @@ class ToolbarWin : public QWidget
     Q_OBJECT
 
 public:
-    // ---- Panel status values (process-wide, main thread only) ----
-    // mode := input mode; the backup follows every mode but English, so that
-    // leaving English returns to the last Chinese mode.
-    static void set_input_mode(InputMode mode);
-    static InputMode get_input_mode() { return s_inputMode; }
-    static InputMode get_input_mode_bak() { return s_inputModeBak; }
-    static void set_char_width_mode(CharWidthMode mode) { s_charWidthMode = mode; }
-    static CharWidthMode get_char_width_mode() { return s_charWidthMode; }
-    static void set_mark_mode(MarkMode mode) { s_markMode = mode; }
-    static MarkMode get_mark_mode() { return s_markMode; }
-    // Written only by the toolbar's output-font switch.
-    static CharFontMode get_char_font_mode() { return s_charFontMode; }
-    static int get_char_set_mode() { return s_charSetMode; }
-    // GB2312 (0) <-> GBK (1); the new value is stored in config.ini at once.
-    static void switch_char_set_mode();
-    static int get_caps_flg() { return s_capsFlg; }
+    // ---- Panel status values, kept in PanelStatus ----
+    static void set_input_mode(InputMode mode) { PanelStatus::set_input_mode(mode); }
+    static InputMode get_input_mode() { return PanelStatus::get_input_mode(); }
+    static InputMode get_input_mode_bak() { return PanelStatus::get_input_mode_bak(); }
+    static void set_char_width_mode(CharWidthMode mode) { PanelStatus::set_char_width_mode(mode); }
+    static CharWidthMode get_char_width_mode() { return PanelStatus::get_char_width_mode(); }
+    static void set_mark_mode(MarkMode mode) { PanelStatus::set_mark_mode(mode); }
+    static MarkMode get_mark_mode() { return PanelStatus::get_mark_mode(); }
+    static CharFontMode get_char_font_mode() { return PanelStatus::get_char_font_mode(); }
+    static int get_char_set_mode() { return PanelStatus::get_char_set_mode(); }
+    static void switch_char_set_mode() { PanelStatus::switch_char_set_mode(); }
+    static int get_caps_flg() { return PanelStatus::get_caps_flg(); }
 
-protected:
-    static InputMode s_inputMode;
-    static InputMode s_inputModeBak;
-    static CharWidthMode s_charWidthMode;
-    static MarkMode s_markMode;
-    static CharFontMode s_charFontMode;
-    static int s_charSetMode;
-    static int s_capsFlg;
-    // ---- end of panel status values ----
-
-    // ---- the window ----
-public:
     explicit ToolbarWin(QWidget *parent = nullptr);
     ~ToolbarWin() override;
 

@@ -5,6 +5,7 @@
 #include "app/mainprogram.h"
 #include "fcitx/kimagent.h"
 #include "fcitxstandin.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/systraymenu.h"
@@ -97,24 +98,6 @@ QList<QVariantList> argument_sets(const QList<int> &types)
     return sets;
 }
 
-// Closes every modal box that the traffic opens, from inside whatever
-// nested loop runs it.
-class ModalCloser : public QObject
-{
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 class TestBusFuzz : public QObject
@@ -200,7 +183,7 @@ private slots:
 
     void host_traffic_is_survived()
     {
-        ModalCloser closer;
+        ModalGuard closer; // every box the traffic opens
         const QMetaObject &mo = MainProgram::staticMetaObject;
         int methods = 0;
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {

@@ -1,11 +1,12 @@
 // The host service and the panel switch, driven over the test's private
 // session bus by the engine/fcitx stand-in. The coordinator lives in this
 // process so that its agent's Qt signals and the status values can be read.
-#include "app/globals.h"
 #include "app/hostservice.h"
 #include "app/mainprogram.h"
+#include "common/globals.h"
 #include "fcitx/kimagent.h"
 #include "fcitxstandin.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/systraymenu.h"
@@ -25,19 +26,9 @@
 
 namespace {
 
-QStringList g_debugLines;
-QStringList g_warningLines;
-QtMessageHandler g_previousHandler = nullptr;
-
-void capture_messages(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-{
-    if (type == QtDebugMsg)
-        g_debugLines << msg;
-    if (type == QtWarningMsg)
-        g_warningLines << msg;
-    if (g_previousHandler)
-        g_previousHandler(type, ctx, msg);
-}
+// What the panel logs, kept from the start; each test begins with an empty
+// record.
+testenv::MessageCapture *g_log = nullptr;
 
 QString chttrans_path()
 {
@@ -51,44 +42,6 @@ QVariant ini_value(const QString &key)
     QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
     return ini.value(key);
 }
-
-// Closes the next modal message box and reports what it showed. Polls
-// from a timer, because the box runs its own nested event loop inside
-// whatever the test is waiting in.
-class ModalCloser : public QObject
-{
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalCloser::poll);
-        m_timer.start(20);
-    }
-
-    QString text;
-    QString buttonText;
-    bool frameless = false;
-    bool seen = false;
-
-private:
-    void poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        text = box->text();
-        frameless = box->windowFlags().testFlag(Qt::FramelessWindowHint);
-        if (QAbstractButton *b = box->defaultButton())
-            buttonText = b->text();
-        seen = true;
-        m_timer.stop();
-        if (box->defaultButton())
-            box->defaultButton()->click();
-        else
-            box->close();
-    }
-
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -139,7 +92,7 @@ private:
 
 void TestHostService::initTestCase()
 {
-    g_previousHandler = qInstallMessageHandler(capture_messages);
+    g_log = new testenv::MessageCapture;
     Settings::init_const_data_member();
     Settings::load_all_setting_data_from_file();
 }
@@ -149,8 +102,7 @@ void TestHostService::init()
     QVERIFY(testenv::write_file(chttrans_path(), kChttransSeed));
     SysTrayMenu::set_extern_im(true);
     ToolbarWin::set_input_mode(IM_WUBI);
-    g_debugLines.clear();
-    g_warningLines.clear();
+    g_log->clear();
     m_main = new MainProgram(nullptr);
     m_engine = new FcitxStandIn(QStringLiteral("engine"));
     QVERIFY(m_engine->is_connected());
@@ -317,11 +269,11 @@ void TestHostService::switch_on_registers_panel_once()
     QVERIFY(m_engine->wait_for_signal(QStringLiteral("ReloadConfig")));
     QCOMPARE(reload.count(), 1);
     QVERIFY(testenv::read_file(chttrans_path()).contains("\nHotkey=None\n"));
-    QVERIFY(g_debugLines.contains(QStringLiteral("IM: 0 , isExternIM: true")));
+    QVERIFY(g_log->lines(QtDebugMsg).contains(QStringLiteral("IM: 0 , isExternIM: true")));
 
     // Again: already ours, nothing happens.
     m_engine->call_host(QStringLiteral("slot_dbus_switch_tarnel"), {0});
-    QVERIFY(g_debugLines.contains(QStringLiteral("IM: 0 , isExternIM: false")));
+    QVERIFY(g_log->lines(QtDebugMsg).contains(QStringLiteral("IM: 0 , isExternIM: false")));
     QCOMPARE(reload.count(), 1);
     QCOMPARE(m_engine->count(QStringLiteral("PanelCreated2")), 1);
     QVERIFY(!SysTrayMenu::is_extern_im());
@@ -378,8 +330,10 @@ void TestHostService::ignored_flags_only_log()
     QSignalSpy reload(m_main->kim_agent(), &KimAgent::ReloadConfig);
 
     m_engine->call_host(QStringLiteral("slot_dbus_switch_tarnel"), {flag});
-    QVERIFY(g_debugLines.contains(
-        QStringLiteral("IM: %1 , isExternIM: %2").arg(flag).arg(present ? "false" : "true")));
+    QVERIFY(g_log->lines(QtDebugMsg)
+                .contains(QStringLiteral("IM: %1 , isExternIM: %2")
+                              .arg(flag)
+                              .arg(present ? "false" : "true")));
     QCOMPARE(reload.count(), 0);
     QCOMPARE(SysTrayMenu::is_extern_im(), !present);
     QCOMPARE(testenv::read_file(chttrans_path()), chttrans);
@@ -634,10 +588,7 @@ void TestHostService::user_word_methods_store_only_valid_pairs()
     QVERIFY(testenv::write_file(path, before));
     QCOMPARE(m_engine->call_host(method, {1, word, code}).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(testenv::read_file(path), after.isEmpty() ? before : after);
-    const bool warned =
-        std::any_of(g_warningLines.begin(), g_warningLines.end(),
-                    [](const QString &line) { return line.contains("is invalid! refused"); });
-    QCOMPARE(warned, after.isEmpty());
+    QCOMPARE(g_log->has_problem(QStringLiteral("is invalid! refused")), after.isEmpty());
 }
 
 void TestHostService::word_freq_box_data()
@@ -655,13 +606,24 @@ void TestHostService::word_freq_box()
 
     m_engine->call_host_async(QStringLiteral("slot_dbus_word_freq_switch_ok"),
                               {QStringLiteral("工人"), flg});
-    ModalCloser closer;
+    QString shown, defaultButton;
+    bool frameless = false;
+    ModalScript script([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || !box->defaultButton())
+            return false;
+        shown = box->text();
+        frameless = box->windowFlags().testFlag(Qt::FramelessWindowHint);
+        defaultButton = box->defaultButton()->text();
+        box->defaultButton()->click();
+        return true;
+    });
     // The engine's call returns once the box is closed.
     QCOMPARE(m_engine->pending_reply(10000).type(), QDBusMessage::ReplyMessage);
-    QVERIFY(closer.seen);
-    QCOMPARE(closer.text, text);
-    QCOMPARE(closer.buttonText, QStringLiteral("确定(&OK)"));
-    QVERIFY(closer.frameless);
+    QVERIFY(script.done());
+    QCOMPARE(shown, text);
+    QCOMPARE(defaultButton, QStringLiteral("确定(&OK)"));
+    QVERIFY(frameless);
 }
 
 void TestHostService::clipboard_text()

@@ -1,7 +1,7 @@
 // The sound player: which file the player is started on, that the path goes
 // over as one argument (no shell), and that unknown sounds start nothing.
 // A stand-in "aplay" first on PATH records its arguments, one per line.
-#include "app/sound.h"
+#include "common/sound.h"
 #include "testenv.h"
 
 #include <QFile>

@@ -4,13 +4,13 @@
 // the keyboard's own painting) takes that sibling instead of enlarging the
 // 1x picture.
 #include "common/hidpi.h"
+#include "common/lazyicon.h"
 #include "keyboard/keyboard.h"
 #include "painted.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "settings/settingwin_preview.h"
 #include "testenv.h"
-#include "toolbar/lazyicon.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #include "backup/backupdialog.h"
 #include "backup/backupdialog_form.h"
+#include "backupdialogdriver.h"
 #include "backupfixture.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -149,7 +150,7 @@ private slots:
         QSignalSpy ok(&dlg, &BackupDialog::signal_restore_lexicon_and_settings_ok);
         Outcome out;
         {
-            DiskFull full(10 * 1024);
+            testenv::DiskFull full(10 * 1024);
             QVERIFY(full.ok());
             out = operate(dlg, 1, path);
         }

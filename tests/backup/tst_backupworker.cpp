@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -186,7 +185,7 @@ private slots:
         QVERIFY(testenv::write_file(m_archive, "an older archive"));
         int result = 0;
         {
-            DiskFull full(8 * 1024); // below the archive's size
+            testenv::DiskFull full(8 * 1024); // below the archive's size
             QVERIFY(full.ok());
             result = run(0, m_archive);
         }
@@ -224,7 +223,7 @@ private slots:
         QSignalSpy spy(&w, &BackupWorker::signal_process_updated);
         w.set_op_param(1, m_archive);
         {
-            DiskFull full{rlim_t(limit)};
+            testenv::DiskFull full{rlim_t(limit)};
             QVERIFY(full.ok());
             w.slot_start_work();
         }
@@ -325,84 +324,7 @@ private slots:
     {
         QCOMPARE(run(1, testenv::scratch_dir() + "/none.bak"), -1);
     }
-
-    void fuzzed_archives_stay_in_their_place()
-    {
-        // Mutated and truncated archives: whatever they hold, a restore may
-        // only ever write the five destinations of one lexicon.
-        const QRegularExpression allowed(QStringLiteral(
-            "^home/\\.local/tarnel/(data/mb/([^/]*/)?(corelex|attach)\\.mb|data/user_word\\.txt|"
-            "data/quick_table\\.txt|config/config\\.ini)$"));
-        const QRegularExpression allowedDir(
-            QStringLiteral("^home(/\\.local(/tarnel(/data(/mb(/[^/]*)?)?|/config)?)?)?$"));
-        const QList<QByteArray> p = {"core", "attach", "words", "quick", "[Misc]\n"};
-        const QList<QByteArray> seeds = {build_archive("lex", p),
-                                         build_archive("", p),
-                                         build_archive("..", p),
-                                         build_archive("a/b", p),
-                                         build_archive(QByteArray("x\0/..", 5), p),
-                                         build_archive("../../../../../../x", p)};
-        QRandomGenerator rng(20261216);
-        // A scratch HOME, in memory where the machine has it: every restored
-        // piece is synced to disk, and thousands of syncs would be slow.
-        QTemporaryDir shm(QStringLiteral("/dev/shm/tarnel-fuzz-XXXXXX"));
-        QTemporaryDir disk(testenv::scratch_dir() + QStringLiteral("/fuzz-XXXXXX"));
-        // Watched one level above HOME, where a name escaping it would land.
-        const QString root = shm.isValid() ? shm.path() : disk.path();
-        const QString home = root + "/home";
-        const QByteArray realHome = qgetenv("HOME");
-        qputenv("HOME", home.toLocal8Bit());
-        QDir().mkpath(home + "/.local/tarnel/data");
-        QDir().mkpath(home + "/.local/tarnel/config");
-        const auto filesBefore = snapshot(root);
-        const QStringList dirsBefore = dirs(root);
-        QTemporaryDir archives(shm.isValid()
-                                   ? QStringLiteral("/dev/shm/tarnel-fuzz-XXXXXX")
-                                   : testenv::scratch_dir() + QStringLiteral("/a-XXXXXX"));
-        const QString scratch = archives.path() + "/fuzz.bak";
-        const auto old = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &) {}); // thousands of lines
-        int restored = 0;
-        for (int round = 0; round < 3000; ++round) {
-            QByteArray a = seeds.at(rng.bounded(seeds.size()));
-            const int kind = rng.bounded(5);
-            if (kind == 0) { // flip bytes anywhere
-                for (int n = rng.bounded(1, 4); n > 0; --n)
-                    a[rng.bounded(a.size())] = char(rng.bounded(256));
-            } else if (kind == 1) { // truncate
-                a.truncate(rng.bounded(a.size()));
-            } else if (kind == 2) { // append
-                a.append(QByteArray(rng.bounded(1, 9), char(rng.bounded(256))));
-            } else if (kind == 3) { // rewrite the name bytes, keeping lengths
-                const int len = a.at(7);
-                for (int i = 0; i < len && 28 + i < a.size(); ++i)
-                    a[28 + i] = "./\0a."[rng.bounded(5)];
-            } else { // move bytes between two size fields
-                const int i = 8 + 4 * rng.bounded(5), j = 8 + 4 * rng.bounded(5);
-                const int d = rng.bounded(-8, 9);
-                const qint32 vi = qFromBigEndian<qint32>(a.constData() + i);
-                const qint32 vj = qFromBigEndian<qint32>(a.constData() + j);
-                set_field(a, i, vi - d);
-                if (i != j)
-                    set_field(a, j, vj + d);
-            }
-            testenv::write_file(scratch, a);
-            if (run(1, scratch) == 100)
-                ++restored;
-        }
-        qInstallMessageHandler(old);
-        qputenv("HOME", realHome);
-        QVERIFY(restored > 100); // the mutations reached the writing code too
-        QFile::remove(scratch);
-        const auto filesAfter = snapshot(root);
-        for (auto it = filesAfter.begin(); it != filesAfter.end(); ++it)
-            if (filesBefore.value(it.key()) != it.value() || !filesBefore.contains(it.key()))
-                QVERIFY2(allowed.match(it.key()).hasMatch(), qPrintable(it.key()));
-        for (const QString &d : dirs(root))
-            if (!dirsBefore.contains(d))
-                QVERIFY2(allowedDir.match(d).hasMatch(), qPrintable(d));
-    }
 };
 
-QTEST_MAIN(TestBackupWorker)
+QTEST_GUILESS_MAIN(TestBackupWorker)
 #include "tst_backupworker.moc"

@@ -134,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstRun)
+QTEST_GUILESS_MAIN(TestFirstRun)
 #include "tst_firstrun.moc"

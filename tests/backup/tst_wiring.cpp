@@ -1,15 +1,16 @@
 // The dictionary window and the backup dialog as the running panel reaches
 // them: the engine's host method, the toolbar's look-up button, the context
 // menu's two entries, and what a restore does to the running panel.
-#include "../toolbar/modalhelper.h"
 #include "app/mainprogram.h"
 #include "backup/backupdialog.h"
+#include "backupdialogdriver.h"
 #include "backupfixture.h"
 #include "candidate/inputwin.h"
 #include "dict/dictquerywin.h"
 #include "dict/dictquerywin_form.h"
 #include "fcitx/kimagent.h"
 #include "fcitxstandin.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "settings/settingwin.h"
 #include "settings/settingwin_form.h"
@@ -35,20 +36,6 @@ template <typename T> T *top_level()
         if (auto *t = qobject_cast<T *>(w))
             return t;
     return nullptr;
-}
-
-// Cancels the next file dialog and reports its caption.
-void cancel_file_dialog(QString *caption)
-{
-    QTimer::singleShot(10, [caption] {
-        auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!fd) {
-            cancel_file_dialog(caption);
-            return;
-        }
-        *caption = fd->windowTitle();
-        fd->reject();
-    });
 }
 
 QVariant config_value(const QString &key)
@@ -126,8 +113,10 @@ private slots:
         auto *menu = top_level<ContextMenu>();
         QVERIFY(menu);
         QString seen;
-        cancel_file_dialog(&seen);
+        ModalScript script({ModalScript::choose_file(
+            QString(), [&](QFileDialog *fd) { seen = fd->windowTitle(); })});
         QVERIFY(QMetaObject::invokeMethod(menu, signal.constData()));
+        QVERIFY(script.done());
         QCOMPARE(seen, caption);
     }
 
@@ -215,8 +204,9 @@ private slots:
         auto *menu = top_level<ContextMenu>();
         QVERIFY(menu);
         QSignalSpy reload(m_main->kim_agent(), &KimAgent::ReloadConfig);
-        answer_next_message_box(QStringLiteral("是(&Y)"));
+        ModalScript script(QStringList{QStringLiteral("是(&Y)")});
         menu->findChild<QAction *>(QStringLiteral("action15"))->trigger();
+        QVERIFY(script.done());
 
         QCOMPARE(input->cur_skin_id(), QStringLiteral("default"));
         QCOMPARE(shown_for_two_candidates(input), 5);

@@ -1,9 +1,8 @@
 // The atomic file writer that the converter and the panel's own files share
 // (src/common/atomicfile.h): the destination is replaced whole or left as it
 // was, whatever goes wrong on the way, and no temporary file stays behind.
-// A full disk is a file-size limit (diskfull.h).
+// A full disk is a file-size limit (testenv::DiskFull).
 #include "common/atomicfile.h"
-#include "diskfull.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -113,7 +112,7 @@ private slots:
         if (ok) {
             // The limit holds for the writes only: the failure must stick
             // and keep commit() from renaming a part into place.
-            DiskFull full(sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
+            testenv::DiskFull full(sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
             QVERIFY(full.ok());
             file.write(content.constData(), std::size_t(content.size()));
         }

@@ -59,14 +59,6 @@ int rows_of(const QString &code)
     return exec(QStringLiteral("SELECT count(*) FROM Library WHERE code = ?1"), code);
 }
 
-// Collects warnings so a test can check that a failure was logged.
-QStringList g_warnings;
-void capture(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    if (type == QtWarningMsg)
-        g_warnings << msg;
-}
-
 } // namespace
 
 class TestDictQuery : public QObject
@@ -79,7 +71,6 @@ private slots:
         QFile::remove(dict_path());
         QDir().mkpath(QFileInfo(dict_path()).absolutePath());
         exec(QStringLiteral("CREATE TABLE Library (code TEXT, content BLOB)"));
-        g_warnings.clear();
     }
 
     void paraphrase_joins_rows_and_stops_at_zero_unit()
@@ -216,15 +207,13 @@ private slots:
         QFile::remove(dict_path());
         if (!content.isNull())
             QVERIFY(testenv::write_file(dict_path(), content));
-        const auto old = qInstallMessageHandler(capture);
+        testenv::MessageCapture log(false);
         DictQuery q;
         QCOMPARE(q.dict_query_word_paraphrase(QStringLiteral("中")), QString());
         QCOMPARE(q.dict_query_word_list(QStringLiteral("中")), QStringList());
         QCOMPARE(q.dict_add_custom_word(QStringLiteral("中"), QStringLiteral("x")), -1);
         QCOMPARE(q.dict_del_custom_word(QStringLiteral("中")), -1);
-        qInstallMessageHandler(old);
-        QVERIFY(!g_warnings.isEmpty());
-        QVERIFY(g_warnings.filter(QStringLiteral("failed!")).size() >= 4);
+        QVERIFY(log.lines(QtWarningMsg).filter(QStringLiteral("failed!")).size() >= 4);
         // A missing database is not replaced by an empty one.
         QCOMPARE(QFile::exists(dict_path()), !content.isNull());
         // Lookups that need no database still work.
@@ -267,5 +256,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestDictQuery)
+QTEST_GUILESS_MAIN(TestDictQuery)
 #include "tst_dictquery.moc"

@@ -1,6 +1,7 @@
 #include "dict/dictquery.h"
 #include "dict/dictquerywin.h"
 #include "dict/dictquerywin_form.h"
+#include "modaldialogs.h"
 #include "testenv.h"
 
 #include <QClipboard>
@@ -18,25 +19,13 @@ QString dict_path()
     return testenv::data_dir() + QStringLiteral("/data/dict/青禾汉语词典.db");
 }
 
-// Answers the next modal message box by clicking the button with `button`'s
-// text, remembering the box's text; retries until a box shows up.
-void answer_box(const QString &button, QString *seen)
+// Triggers the action and answers the boxes it raises with these buttons,
+// in order. Returns the boxes' texts; empty when they did not all come.
+QStringList answer_boxes(QAction *action, const QStringList &buttons)
 {
-    QTimer::singleShot(10, [button, seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answer_box(button, seen);
-            return;
-        }
-        if (seen)
-            *seen = box->text();
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == button) {
-                b->click();
-                return;
-            }
-        box->reject();
-    });
+    ModalScript script(buttons);
+    action->trigger();
+    return script.done() ? script.texts : QStringList();
 }
 
 } // namespace
@@ -155,30 +144,21 @@ private slots:
     {
         // Saving untouched: the no-explanation text itself is stored.
         m_win->slot_open_win(QStringLiteral("中中"));
-        QString asked, told;
-        answer_box(QStringLiteral("是(&Y)"), &asked);
-        QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
-        ui()->actionSave->trigger();
-        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
-        QCOMPARE(asked, QStringLiteral("确定保存对词条【 中中 】的修改？"));
-        QCOMPARE(told, QStringLiteral("保存成功！"));
+        QCOMPARE(answer_boxes(ui()->actionSave, {"是(&Y)", "确认(&OK)"}),
+                 (QStringList{"确定保存对词条【 中中 】的修改？", "保存成功！"}));
         QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中中")),
                  QStringLiteral("\n  当前词条无解释，你可以在此输入解释后存盘．"));
 
         // An edit is stored without the headword line.
         ui()->textEditExplain->setPlainText(QStringLiteral("【 中中 】\n新的<解释>"));
-        told.clear();
-        answer_box(QStringLiteral("是(&Y)"), nullptr);
-        QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
-        ui()->actionSave->trigger();
-        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
+        QCOMPARE(answer_boxes(ui()->actionSave, {"是(&Y)", "确认(&OK)"}).value(1),
+                 QStringLiteral("保存成功！"));
         QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中中")),
                  QStringLiteral("新的<解释>"));
 
         // "否" stores nothing.
         ui()->textEditExplain->setPlainText(QStringLiteral("不要"));
-        answer_box(QStringLiteral("否(&N)"), nullptr);
-        ui()->actionSave->trigger();
+        QCOMPARE(answer_boxes(ui()->actionSave, {"否(&N)"}).size(), 1);
         QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中中")),
                  QStringLiteral("新的<解释>"));
     }
@@ -187,25 +167,18 @@ private slots:
     {
         m_win->slot_open_win(QStringLiteral("中"));
         QFile::remove(dict_path());
-        QString told;
-        answer_box(QStringLiteral("是(&Y)"), nullptr);
-        QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
-        ui()->actionSave->trigger();
-        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
-        QCOMPARE(told, QStringLiteral("保存失败！"));
+        QCOMPARE(answer_boxes(ui()->actionSave, {"是(&Y)", "确认(&OK)"}).value(1),
+                 QStringLiteral("保存失败！"));
     }
 
     void delete_reports_and_clears()
     {
         for (const char *word : {"中国", "不存在"}) {
             m_win->slot_open_win(QString::fromUtf8(word));
-            QString asked, told;
-            answer_box(QStringLiteral("是(&Y)"), &asked);
-            QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
-            ui()->actionDelete->trigger();
-            QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
-            QCOMPARE(asked, QStringLiteral("确定删除词条【 %1 】？").arg(QString::fromUtf8(word)));
-            QCOMPARE(told, QStringLiteral("词条删除成功！"));
+            QCOMPARE(
+                answer_boxes(ui()->actionDelete, {"是(&Y)", "确认(&OK)"}),
+                (QStringList{QStringLiteral("确定删除词条【 %1 】？").arg(QString::fromUtf8(word)),
+                             QStringLiteral("词条删除成功！")}));
             QVERIFY(ui()->textEditExplain->toPlainText().isEmpty());
         }
         QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中国")), QString());
@@ -222,24 +195,14 @@ private slots:
         ui()->ledtFind->setText(QStringLiteral("别的词"));
         ui()->textEditExplain->setPlainText(QStringLiteral("【 中国 】\n改过的解释"));
 
-        QString asked, told;
-        answer_box(QStringLiteral("是(&Y)"), &asked);
-        QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
-        ui()->actionSave->trigger();
-        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
-        QCOMPARE(asked, QStringLiteral("确定保存对词条【 中国 】的修改？"));
-        QCOMPARE(told, QStringLiteral("保存成功！"));
+        QCOMPARE(answer_boxes(ui()->actionSave, {"是(&Y)", "确认(&OK)"}),
+                 (QStringList{"确定保存对词条【 中国 】的修改？", "保存成功！"}));
         QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中国")),
                  QStringLiteral("改过的解释"));
         QVERIFY(DictQuery().dict_query_word_list(QStringLiteral("别的词")).isEmpty());
 
-        told.clear();
-        answer_box(QStringLiteral("是(&Y)"), &asked);
-        QTimer::singleShot(0, [&] { answer_box(QStringLiteral("确认(&OK)"), &told); });
-        ui()->actionDelete->trigger();
-        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
-        QCOMPARE(asked, QStringLiteral("确定删除词条【 中国 】？"));
-        QCOMPARE(told, QStringLiteral("词条删除成功！"));
+        QCOMPARE(answer_boxes(ui()->actionDelete, {"是(&Y)", "确认(&OK)"}),
+                 (QStringList{"确定删除词条【 中国 】？", "词条删除成功！"}));
         QCOMPARE(DictQuery().dict_query_word_list(QStringLiteral("中")),
                  (QStringList{"中", "中中"}));
     }
@@ -265,12 +228,9 @@ private slots:
         m_win->slot_open_win(shown);
         ui()->ledtFind->setText(field);
         ui()->textEditExplain->setPlainText(QStringLiteral("孤立的解释"));
-        QString told;
-        answer_box(QStringLiteral("确认(&OK)"), &told);
-        (save ? ui()->actionSave : ui()->actionDelete)->trigger();
-        QVERIFY(testenv::wait_until([&] { return !told.isEmpty(); }));
-        QCOMPARE(told, save ? QStringLiteral("词条为空，无法保存！")
-                            : QStringLiteral("词条为空，无法删除！"));
+        QCOMPARE(answer_boxes(save ? ui()->actionSave : ui()->actionDelete, {"确认(&OK)"}),
+                 QStringList{save ? QStringLiteral("词条为空，无法保存！")
+                                  : QStringLiteral("词条为空，无法删除！")});
         // Nothing stored, nothing removed.
         QCOMPARE(DictQuery().dict_query_word_list(QString()), (QStringList{"中", "中国", "中中"}));
         QCOMPARE(DictQuery().dict_query_word_paraphrase(QStringLiteral("中国")),

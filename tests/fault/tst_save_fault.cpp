@@ -4,12 +4,11 @@
 // kill mid-save hits a child process (this program started again with
 // --child-save) that saves two contents in turn until it is killed.
 // Either way the file must hold a whole old or new content afterwards.
-#include "../lexicon/modalclicker.h"
 #include "backup/backupworker.h"
 #include "convert/tarnelconversiontool.h"
-#include "diskfull.h"
 #include "lexicon/texteditwin.h"
 #include "lexicon/userwordfile.h"
+#include "modaldialogs.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -44,33 +43,6 @@ QByteArray local(const QString &s)
 {
     return s.toLocal8Bit();
 }
-
-// The warnings the code under test logs while it is alive.
-class WarningLog
-{
-public:
-    WarningLog() { s_lines.clear(), s_prev = qInstallMessageHandler(handler); }
-    ~WarningLog() { qInstallMessageHandler(s_prev); }
-    bool has(const QString &pattern) const
-    {
-        const QRegularExpression re(pattern);
-        for (const QString &l : qAsConst(s_lines))
-            if (re.match(l).hasMatch())
-                return true;
-        return false;
-    }
-    QString all() const { return s_lines.join('\n'); }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_lines << msg;
-        s_prev(type, ctx, msg);
-    }
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_prev = nullptr;
-};
 
 constexpr rlim_t kLimit = 64 * 1024;
 
@@ -166,14 +138,15 @@ private slots:
         QFile::remove(path);
         QVERIFY(create_default_user_word_file(path));
         const QByteArray old = testenv::read_file(path);
-        WarningLog log;
+        testenv::MessageCapture log;
         {
-            DiskFull full(kLimit);
+            testenv::DiskFull full(kLimit);
             QVERIFY(full.ok());
             QVERIFY(!add_user_word_to_file(path, QString(40000, QChar(0x5b57)), "aaaa"));
         }
         QCOMPARE(testenv::read_file(path), old);
-        QVERIFY2(log.has("user_word.txt.*write failed!"), qPrintable(log.all()));
+        QVERIFY2(log.has_problem("user_word.txt.*write failed!"),
+                 qPrintable(log.problems().join('\n')));
         QCOMPARE(QDir(QFileInfo(path).path()).entryList({"*user_word*"}, QDir::Files),
                  QStringList{"user_word.txt"}); // no temporary file left behind
     }
@@ -188,9 +161,9 @@ private slots:
         win.slot_open_textEdit_win(EDIT_QUICK_TABLE);
         win.findChild<QPlainTextEdit *>()->setPlainText(QString(kLimit, 'x'));
         {
-            DiskFull full(kLimit / 2);
+            testenv::DiskFull full(kLimit / 2);
             QVERIFY(full.ok());
-            ModalClicker clicker({"确认(&OK)"});
+            ModalScript clicker(QStringList{"确认(&OK)"});
             action(&win, "保存(&S)")->trigger();
             QVERIFY(testenv::wait_until([&] { return clicker.done(); }, 10000));
             QCOMPARE(clicker.texts.size(), 1);
@@ -199,7 +172,7 @@ private slots:
         QCOMPARE(testenv::read_file(path), QByteArray("q=快\n"));
         QCOMPARE(saved.count(), 0);
         QCOMPARE(flag_value("quickTableFlg"), QStringLiteral("0"));
-        ModalClicker clicker({"否(&N)"});
+        ModalScript clicker(QStringList{"否(&N)"});
         win.close();
     }
 
@@ -224,12 +197,12 @@ private slots:
         editor->insertPlainText(QString(kLimit, 'x'));
         const QString typed = editor->toPlainText();
         QVERIFY(win.isWindowModified());
-        WarningLog log;
+        testenv::MessageCapture log;
         {
-            DiskFull full(kLimit / 2);
+            testenv::DiskFull full(kLimit / 2);
             QVERIFY(full.ok());
-            ModalClicker clicker(fromCloseQuestion ? QStringList{"是(&Y)", "确认(&OK)"}
-                                                   : QStringList{"确认(&OK)"});
+            ModalScript clicker(fromCloseQuestion ? QStringList{"是(&Y)", "确认(&OK)"}
+                                                  : QStringList{"确认(&OK)"});
             if (fromCloseQuestion)
                 win.close();
             else
@@ -241,13 +214,14 @@ private slots:
             // The system's reason follows, not an empty line.
             QVERIFY2(failure.section("原因：", 1).trimmed().size() > 0, qPrintable(failure));
         }
-        QVERIFY2(log.has("quick_table.txt.*write failed!"), qPrintable(log.all()));
+        QVERIFY2(log.has_problem("quick_table.txt.*write failed!"),
+                 qPrintable(log.problems().join('\n')));
         QVERIFY(win.isVisible());
         QCOMPARE(editor->toPlainText(), typed);
         QVERIFY(win.isWindowModified());
         QCOMPARE(testenv::read_file(path), QByteArray("q=快\n"));
 
-        ModalClicker clicker({"是(&Y)"});
+        ModalScript clicker(QStringList{"是(&Y)"});
         win.close();
         QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
         QVERIFY(!win.isVisible());
@@ -260,15 +234,16 @@ private slots:
         Settings::save_all_setting_data_to_file();
         const QByteArray old = testenv::read_file(Settings::config_file_path());
         QVERIFY(old.contains("before"));
-        WarningLog log;
+        testenv::MessageCapture log;
         {
-            DiskFull full(rlim_t(old.size()) + 1024);
+            testenv::DiskFull full(rlim_t(old.size()) + 1024);
             QVERIFY(full.ok());
             Settings::set_autoToEn_str(QString(4096, 'z'));
             Settings::save_all_setting_data_to_file();
         }
         QCOMPARE(testenv::read_file(Settings::config_file_path()), old);
-        QVERIFY2(log.has("config.ini.*write failed!"), qPrintable(log.all()));
+        QVERIFY2(log.has_problem("config.ini.*write failed!"),
+                 qPrintable(log.problems().join('\n')));
     }
 
     void code_table_full_disk()
@@ -280,7 +255,7 @@ private slots:
         QVERIFY(testenv::write_file(txt, table_text(200000, 'n')));
         int count = -1;
         {
-            DiskFull full(kLimit);
+            testenv::DiskFull full(kLimit);
             QVERIFY(full.ok());
             QVERIFY(!txt2mb(local(txt).constData(), local(mb).constData(), &count));
         }
@@ -297,9 +272,9 @@ private slots:
         QVERIFY(testenv::write_file(archive, "an older archive"));
         BackupWorker worker;
         QSignalSpy done(&worker, &BackupWorker::signal_process_updated);
-        WarningLog log;
+        testenv::MessageCapture log;
         {
-            DiskFull full(kLimit);
+            testenv::DiskFull full(kLimit);
             QVERIFY(full.ok());
             worker.set_op_param(0, archive);
             worker.start_backup();
@@ -307,7 +282,7 @@ private slots:
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.first().at(1).toInt(), -1);
         QCOMPARE(testenv::read_file(archive), QByteArray("an older archive"));
-        QVERIFY2(log.has("old.bak.*write failed!"), qPrintable(log.all()));
+        QVERIFY2(log.has_problem("old.bak.*write failed!"), qPrintable(log.problems().join('\n')));
         QCOMPARE(QDir(testenv::scratch_dir()).entryList({"old.bak*"}, QDir::Files),
                  QStringList{"old.bak"});
     }

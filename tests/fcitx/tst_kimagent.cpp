@@ -10,16 +10,9 @@
 
 namespace {
 
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void capture_messages(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
-{
-    if (type == QtWarningMsg)
-        g_warnings << msg;
-    if (g_previousHandler)
-        g_previousHandler(type, ctx, msg);
-}
+// What the agent logs, kept from the start; each test begins with an empty
+// record.
+testenv::MessageCapture *g_log = nullptr;
 
 int count_starting_with(const QStringList &lines, const QString &prefix)
 {
@@ -78,12 +71,12 @@ private:
 
 void TestKimAgent::initTestCase()
 {
-    g_previousHandler = qInstallMessageHandler(capture_messages);
+    g_log = new testenv::MessageCapture;
 }
 
 void TestKimAgent::init()
 {
-    g_warnings.clear();
+    g_log->clear();
     m_fcitx = new FcitxStandIn;
     QVERIFY(m_fcitx->is_connected());
     m_agent = new KimAgent;
@@ -300,7 +293,9 @@ void TestKimAgent::create_delete_create_announces_again()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(m_agent->create_fcitx_panel(), 0);
-    QCOMPARE(count_starting_with(g_warnings, QStringLiteral("create panel service failed!")), 0);
+    QCOMPARE(count_starting_with(g_log->lines(QtWarningMsg),
+                                 QStringLiteral("create panel service failed!")),
+             0);
     QVERIFY(m_fcitx->wait_for_signal(QStringLiteral("PanelCreated2"), 2));
 
     // Subscriptions were made again on the new connection, once.
@@ -334,7 +329,7 @@ void TestKimAgent::create_fails_after_ten_attempts_while_name_taken()
     QStringList expected;
     for (int i = 1; i <= 10; ++i)
         expected << QStringLiteral("create panel service failed! count: %1").arg(i);
-    QCOMPARE(g_warnings, expected);
+    QCOMPARE(g_log->lines(QtWarningMsg), expected);
     QVERIFY(!m_agent->is_panel_present());
     QCOMPARE(m_fcitx->name_owner(QStringLiteral("org.kde.impanel")), m_fcitx->unique_name());
     QCOMPARE(m_fcitx->count(QStringLiteral("PanelCreated2")), 0);
@@ -353,7 +348,9 @@ void TestKimAgent::second_create_during_waits_is_refused_and_subscribes_once()
     QCOMPARE(m_agent->create_fcitx_panel(), 0);
     QCOMPARE(nestedResult, 1);
     QVERIFY(m_agent->is_panel_present());
-    QCOMPARE(count_starting_with(g_warnings, QStringLiteral("create panel service failed!")), 1);
+    QCOMPARE(count_starting_with(g_log->lines(QtWarningMsg),
+                                 QStringLiteral("create panel service failed!")),
+             1);
 
     QSignalSpy preedit(m_agent, &KimAgent::signal_UpdatePreeditText);
     m_fcitx->emit_kimpanel(QStringLiteral("UpdatePreeditText"), {QStringLiteral("c"), QString()});
@@ -375,7 +372,9 @@ void TestKimAgent::delete_during_waits_cancels_creation()
     QCOMPARE(m_agent->create_fcitx_panel(), 1);
     // Cancelled during the first wait: no further attempt was made, even
     // though the name became free.
-    QCOMPARE(count_starting_with(g_warnings, QStringLiteral("create panel service failed!")), 1);
+    QCOMPARE(count_starting_with(g_log->lines(QtWarningMsg),
+                                 QStringLiteral("create panel service failed!")),
+             1);
     QVERIFY(!m_agent->is_panel_present());
     QVERIFY(m_fcitx->name_owner(QStringLiteral("org.kde.impanel")).isEmpty());
 }

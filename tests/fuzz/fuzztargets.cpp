@@ -12,8 +12,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QString>
@@ -72,11 +74,32 @@ QByteArray get_file(const QByteArray &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Every file and directory below root, by relative path; a directory maps to
+// a null content.
+QMap<QString, QByteArray> tree_of(const QString &root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
+            entries.insert(rel, QByteArray());
+        } else {
+            QFile f(path);
+            entries.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(""));
+        }
+    }
+    return entries;
+}
+
 void quiet_messages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 const QByteArray kSentinel = "left from before\n";
 
-// A refused conversion takes its temporary file (".<name>.XXXXXX") with it.
+// A conversion, refused or done, leaves no temporary file (".<name>.XXXXXX")
+// behind.
 bool no_temporary_file()
 {
     const QStringList hidden =
@@ -142,6 +165,7 @@ int fuzz_mb2txt(const std::uint8_t *data, std::size_t size)
     FUZZ_CHECK(mb2txt(backTxt.constData(), back.constData(), &back2));
     FUZZ_CHECK(back2 == count);
     FUZZ_CHECK(get_file(backTxt) == get_file(txt));
+    FUZZ_CHECK(no_temporary_file());
     return 0;
 }
 
@@ -193,17 +217,20 @@ int fuzz_txt2mb(const std::uint8_t *data, std::size_t size)
     return 0;
 }
 
-// A backup archive given to restore: any bytes, no crash, and a lexicon
-// name never leads out of the lexicon directory.
+// A backup archive given to restore: any bytes, no crash, and whatever its
+// lexicon name says, a restore writes only the five files of one lexicon
+// under the data directory: nothing appears beside the data directory in the
+// home directory, and inside it nothing but those five paths (and the
+// directory of the lexicon) is new or changed.
 int fuzz_restore(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray archive = scratch("in.bak");
     put_file(archive, data, size);
+    const QString dataDir = QString::fromLocal8Bit(g_work + "/.local/tarnel");
+    const QMap<QString, QByteArray> before = tree_of(dataDir);
     BackupWorker worker;
     worker.set_op_param(1, QString::fromLocal8Bit(archive));
     worker.start_restore();
-    // Whatever the name said, restored files land under the data directory
-    // only: nothing new appears beside it in the home directory.
     static const QStringList known = {
         QStringLiteral(".local"),   QStringLiteral(".config"), QStringLiteral("skin"),
         QStringLiteral("in.mb"),    QStringLiteral("out.txt"), QStringLiteral("back.mb"),
@@ -214,6 +241,16 @@ int fuzz_restore(const std::uint8_t *data, std::size_t size)
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &name : present)
         FUZZ_CHECK(known.contains(name));
+    static const QRegularExpression allowed(
+        QStringLiteral("^(data|data/mb|data/mb/[^/]+|config|data/mb/[^/]+/(corelex|attach)\\.mb|"
+                       "data/user_word\\.txt|data/quick_table\\.txt|config/config\\.ini)$"));
+    const QMap<QString, QByteArray> after = tree_of(dataDir);
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto old = before.find(it.key());
+        if (old == before.end() || old.value() != it.value() ||
+            old.value().isNull() != it.value().isNull())
+            FUZZ_CHECK(allowed.match(it.key()).hasMatch());
+    }
     return 0;
 }
 

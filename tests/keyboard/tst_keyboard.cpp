@@ -24,7 +24,7 @@ int stored_vk_mode()
     return ini.value(QStringLiteral("Misc/vkMode"), -99).toInt();
 }
 
-void click(Keyboard &kb, int id)
+void click(KeyPad &kb, int id)
 {
     QTest::mouseClick(kb.key(id), Qt::LeftButton);
 }
@@ -460,7 +460,7 @@ private slots:
         Settings::set_custom_key_info(SYM_KEY_1, edited);
 
         QWidget host;
-        auto *picker = new Keyboard(VirtualKeyboardMode(mode), &host);
+        auto *picker = new KeyPad(VirtualKeyboardMode(mode), &host);
         QVERIFY(!picker->isWindow());
         picker->update_keyboard_button();
         const bool mark = mode == VK_CUSTOM_MARK;
@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(picker->key(kKeyA)->isEnabled(), !mark);
         QVERIFY(picker->key(36)->isEnabled());
 
-        QSignalSpy spy(picker, &Keyboard::signal_custom_key_clicked);
+        QSignalSpy spy(picker, &KeyPad::signal_custom_key_clicked);
         host.show();
         click(*picker, 1);
         QCOMPARE(spy.count(), 1);

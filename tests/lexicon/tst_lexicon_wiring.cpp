@@ -9,7 +9,7 @@
 #include "lexicon/lexicontoolwin.h"
 #include "lexicon/texteditwin.h"
 #include "lexicon/usrgenworddialog.h"
-#include "modalclicker.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/contextmenu.h"

@@ -2,11 +2,12 @@
 // and real files: exports and builds through the progress box, the replace
 // question, batch add and delete, the user word export, and the programs it
 // starts (stand-ins on PATH that record their arguments).
-#include "app/globals.h"
+#include "common/globals.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/lexicontoolwin.h"
+#include "lexicon/tablefile.h"
 #include "lexicon/userwordfile.h"
-#include "modalclicker.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "shots.h"
 #include "testenv.h"
@@ -379,7 +380,7 @@ private slots:
         QVERIFY(testenv::write_file(batchPath, batch));
         LexiconToolWin win;
         QSignalSpy changed(&win, &LexiconToolWin::signal_user_word_file_changed);
-        ModalClicker clicker({"确认(&OK)"});
+        ModalScript clicker(QStringList{"确认(&OK)"});
         // Each refused line is logged by its number.
         QRegularExpressionMatchIterator lines = QRegularExpression("\\d+").globalMatch(refused);
         while (lines.hasNext())
@@ -429,7 +430,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression("no such file.txt.* open failed!"));
         // No box may be shown; one that is would be answered and recorded.
-        ModalClicker clicker({"确认(&OK)"});
+        ModalScript clicker(QStringList{"确认(&OK)"});
         win.add_del_user_word_from_file(1, path);
         QCOMPARE(clicker.texts, QStringList());
         QCOMPARE(testenv::read_file(user_word_path()), QByteArray("[UserWord]\n\nzz=末\n"));

@@ -5,7 +5,7 @@
 #include "lexicon/defaultfiles.h"
 #include "lexicon/texteditwin.h"
 #include "lexicon/textfinddialog.h"
-#include "modalclicker.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "shots.h"
 #include "testenv.h"
@@ -145,7 +145,7 @@ private slots:
         // The first edit marks the window modified.
         QTest::keyClicks(editor(win), "x");
         QVERIFY(win.isWindowModified());
-        ModalClicker clicker({"否(&N)"});
+        ModalScript clicker(QStringList{"否(&N)"});
         win.close();
         QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
     }
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(testenv::write_file(quick_table_path(), content));
         TextEditWin win;
         win.slot_open_textEdit_win(EDIT_QUICK_TABLE);
-        ModalClicker clicker({"确认(&OK)"});
+        ModalScript clicker(QStringList{"确认(&OK)"});
         action(&win, "保存(&S)")->trigger();
         QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         QCOMPARE(testenv::read_file(quick_table_path()), content);
@@ -185,7 +185,7 @@ private slots:
         TextEditWin win;
         QSignalSpy saved(&win, &TextEditWin::signal_userWord_file_saved);
         win.slot_open_textEdit_win(EDIT_USER_WORD);
-        ModalClicker clicker({"确认(&OK)"});
+        ModalScript clicker(QStringList{"确认(&OK)"});
         action(&win, "保存(&S)")->trigger();
         QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         QCOMPARE(saved.count(), 1);
@@ -223,7 +223,7 @@ private slots:
         editor(win)->setPlainText(text);
         QVERIFY(win.isWindowModified());
         {
-            ModalClicker clicker({"确认(&OK)"});
+            ModalScript clicker(QStringList{"确认(&OK)"});
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression("user_word.txt line .* is invalid!"));
             action(&win, "保存(&S)")->trigger();
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(flag_value("userWordFlg"), QStringLiteral("0"));
         QCOMPARE(editor(win)->toPlainText(), text);
         // Still unsaved: closing asks.
-        ModalClicker clicker({"否(&N)"});
+        ModalScript clicker(QStringList{"否(&N)"});
         win.close();
         QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
     }
@@ -252,7 +252,7 @@ private slots:
 
         // Cancel: stays open, text intact, asked once.
         {
-            ModalClicker clicker({"取消(&C)"});
+            ModalScript clicker(QStringList{"取消(&C)"});
             win.close();
             QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
         }
@@ -261,7 +261,7 @@ private slots:
 
         // The exit action asks the same single question; No writes nothing.
         {
-            ModalClicker clicker({"否(&N)", "否(&N)"});
+            ModalScript clicker(QStringList{"否(&N)", "否(&N)"});
             action(&win, "退出(&E)")->trigger();
             QCOMPARE(clicker.texts, QStringList{"关闭之前是否保存修改？"});
         }
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(flag_value("quickTableFlg"), QStringLiteral("0"));
         // Closing the hidden window again asks nothing.
         {
-            ModalClicker clicker({"否(&N)"});
+            ModalScript clicker(QStringList{"否(&N)"});
             win.close();
             QCOMPARE(clicker.texts, QStringList());
         }
@@ -286,7 +286,7 @@ private slots:
         editor(win)->moveCursor(QTextCursor::End);
         editor(win)->insertPlainText("q=快\xC2\xA0!\n"); // a non-breaking space stays one
         {
-            ModalClicker clicker({"确认(&OK)"});
+            ModalScript clicker(QStringList{"确认(&OK)"});
             action(&win, "保存(&S)")->trigger();
             QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         }
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(saved.count(), 1);
         QCOMPARE(flag_value("quickTableFlg"), QStringLiteral("1"));
         {
-            ModalClicker clicker({"否(&N)"});
+            ModalScript clicker(QStringList{"否(&N)"});
             win.close();
             QVERIFY(!win.isVisible());
             QCOMPARE(clicker.texts, QStringList());
@@ -303,7 +303,7 @@ private slots:
         // Yes in the question saves before closing.
         win.slot_open_textEdit_win(EDIT_QUICK_TABLE);
         QTest::keyClicks(editor(win), "#");
-        ModalClicker yes({"是(&Y)"});
+        ModalScript yes(QStringList{"是(&Y)"});
         win.close();
         QCOMPARE(yes.texts, QStringList{"关闭之前是否保存修改？"});
         QVERIFY(testenv::read_file(quick_table_path()).startsWith("##快速码表"));
@@ -316,7 +316,7 @@ private slots:
         win.slot_open_textEdit_win(EDIT_SETTING);
         const QString before = editor(win)->toPlainText();
         QVERIFY(before.contains("[Misc]"));
-        ModalClicker clicker({"确认(&OK)"});
+        ModalScript clicker(QStringList{"确认(&OK)"});
         action(&win, "保存(&S)")->trigger();
         QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         QCOMPARE(changed.count(), 1);
@@ -363,7 +363,7 @@ private slots:
         editor(win)->moveCursor(QTextCursor::Start);
         QTest::keyClicks(editor(win), "BAD ");
         {
-            ModalClicker clicker({"确认(&OK)"});
+            ModalScript clicker(QStringList{"确认(&OK)"});
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("convert txt to mb failed!"));
             action(&win, "保存(&S)")->trigger();
             QCOMPARE(clicker.texts.size(), 1);
@@ -380,7 +380,7 @@ private slots:
         // A good edit replaces the table in use.
         editor(win)->setPlainText(QString::fromUtf8(original) + "zzz 测\n");
         {
-            ModalClicker clicker({"确认(&OK)"});
+            ModalScript clicker(QStringList{"确认(&OK)"});
             action(&win, "保存(&S)")->trigger();
             QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         }
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(testenv::write_file(testenv::scratch_dir() + "/back.txt", original));
         QVERIFY(txt2mb((testenv::scratch_dir() + "/back.txt").toUtf8().constData(),
                        inUse.toUtf8().constData(), &count));
-        ModalClicker clicker({"否(&N)"});
+        ModalScript clicker(QStringList{"否(&N)"});
         win.close();
     }
 
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(editor(win)->toPlainText().toUtf8(), original);
         editor(win)->setPlainText(QString::fromUtf8(original) + "zzz 测\n");
         {
-            ModalClicker clicker({"确认(&OK)"});
+            ModalScript clicker(QStringList{"确认(&OK)"});
             action(&win, "保存(&S)")->trigger();
             QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         }
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(win.file_path(), shown);
         editor(win)->setPlainText(QString::fromUtf8(wubiText) + "zzz 测\n");
         {
-            ModalClicker clicker({"确认(&OK)"});
+            ModalScript clicker(QStringList{"确认(&OK)"});
             action(&win, "保存(&S)")->trigger();
             QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         }
@@ -487,10 +487,11 @@ private slots:
         win.close();
     }
 
-    void private_directory_is_checked()
+    void planted_private_directory_is_refused()
     {
-        // Without a runtime directory the temporary directory is used; a name
-        // planted there by someone else (here: a symlink) is refused.
+        // A name planted in the temporary directory by someone else (here: a
+        // symlink) is refused (tst_tablefile has the rule): the code table
+        // does not open, and nothing is written where the link points.
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         qunsetenv("XDG_RUNTIME_DIR");
         const QString planted = QDir::tempPath() + QStringLiteral("/tarnel-%1").arg(::getuid());
@@ -499,25 +500,13 @@ private slots:
         const QString elsewhere = testenv::scratch_dir() + "/elsewhere";
         QVERIFY(QDir().mkpath(elsewhere));
         QVERIFY(QFile::link(elsewhere, planted));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is invalid!"));
-        QCOMPARE(table_text_dir(), QString());
         TextEditWin win;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is invalid!"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("convert mb to txt failed!"));
         win.slot_open_textEdit_win(EDIT_WUBI_TABLE);
         QVERIFY(!win.isVisible());
         QVERIFY(QDir(elsewhere).isEmpty());
-
-        // Our own directory with loose permissions is tightened.
         QVERIFY(QFile::remove(planted));
-        QVERIFY(QDir().mkdir(planted));
-        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0755), 0);
-        QCOMPARE(table_text_dir(), planted);
-        struct stat st
-        {
-        };
-        QCOMPARE(::stat(QFile::encodeName(planted).constData(), &st), 0);
-        QCOMPARE(st.st_mode & 0777, mode_t(0700));
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
 
@@ -528,7 +517,7 @@ private slots:
         TextEditWin win;
         win.slot_open_textEdit_win(EDIT_QUICK_TABLE);
         QTest::keyClicks(editor(win), "unsaved");
-        ModalClicker clicker({"否(&N)"});
+        ModalScript clicker(QStringList{"否(&N)"});
         win.slot_open_textEdit_win(EDIT_USER_WORD);
         QCOMPARE(clicker.texts, QStringList());
         QCOMPARE(editor(win)->toPlainText(), QStringLiteral("[UserWord]\nab=你好\n"));

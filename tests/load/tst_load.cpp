@@ -6,6 +6,7 @@
 #include "app/mainprogram.h"
 #include "fcitx/kimagent.h"
 #include "fcitxstandin.h"
+#include "modaldialogs.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -216,15 +217,7 @@ private slots:
         QFETCH(QString, window);
         // Fails the test rather than hanging it if a cycle ever asks a
         // question.
-        QTimer modalGuard;
-        bool sawModal = false;
-        connect(&modalGuard, &QTimer::timeout, [&] {
-            if (QWidget *m = QApplication::activeModalWidget()) {
-                sawModal = true;
-                m->close();
-            }
-        });
-        modalGuard.start(50);
+        ModalGuard modalGuard;
 
         KimAgent *agent = m_main->kim_agent();
         std::function<void()> open, close;
@@ -284,7 +277,7 @@ private slots:
         const Usage after = usage(m_main.get(), m_dpy);
         qInfo().noquote() << window << "cycles:" << describe(before, after);
         QVERIFY2(no_growth(before, after), qPrintable(describe(before, after)));
-        QVERIFY(!sawModal);
+        QCOMPARE(modalGuard.closed(), 0);
     }
 };
 

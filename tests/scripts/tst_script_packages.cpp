@@ -112,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScriptPackages)
+QTEST_GUILESS_MAIN(TestScriptPackages)
 #include "tst_script_packages.moc"

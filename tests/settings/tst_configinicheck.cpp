@@ -151,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfigIniCheck)
+QTEST_GUILESS_MAIN(TestConfigIniCheck)
 #include "tst_configinicheck.moc"

@@ -1,9 +1,10 @@
 // The custom symbol-key dialog on its own: preparing per keyboard, the
 // single-space rule, one character (code point) per field, cancelling
 // without a result, and its frame.
-#include "modalhelper.h"
+#include "modaldialogs.h"
 #include "resources/resources.h"
 #include "settings/customkeydialog.h"
+#include "typetext.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +140,7 @@ void TestCustomKeyDialog::confirm()
     CustomKeyDialog dialog;
     QSignalSpy spy(&dialog, &CustomKeyDialog::signal_custom_ok_btn_clicked);
     dialog.set_custom_symbol(VK_CUSTOM_CHAR, "Q", "a", "b");
-    ModalStep step([&](QWidget *modal) {
+    ModalScript step([&](QWidget *modal) {
         if (modal != &dialog)
             return false;
         dialog.form().ledtComm->clear();
@@ -172,7 +173,7 @@ void TestCustomKeyDialog::cancelEmitsNothing()
     CustomKeyDialog dialog;
     QSignalSpy spy(&dialog, &CustomKeyDialog::signal_custom_ok_btn_clicked);
     dialog.set_custom_symbol(VK_CUSTOM_CHAR, "Q", "a", "b");
-    ModalStep step([&](QWidget *modal) {
+    ModalScript step([&](QWidget *modal) {
         if (modal != &dialog)
             return false;
         type_text(dialog.form().ledtComm, "z");

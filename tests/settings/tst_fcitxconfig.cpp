@@ -14,18 +14,6 @@ using namespace fcitxconfig;
 
 namespace {
 
-void copy_fixture_tree()
-{
-    const QString from = testenv::fixture("fcitx4-config");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(from).relativeFilePath(path);
-        if (rel != "README.md")
-            QVERIFY(testenv::write_file(fcitx_dir() + "/" + rel, testenv::read_file(path)));
-    }
-}
-
 QStringList tree(const QString &root)
 {
     QStringList out;
@@ -223,7 +211,7 @@ private slots:
         QFETCH(bool, halfPunc);
         QFETCH(QByteArray, trigger);
         QFETCH(QByteArray, switchKey);
-        copy_fixture_tree();
+        QVERIFY(testenv::copy_fixture("fcitx4-config", fcitx_dir()));
         const QByteArray original = testenv::read_file(fcitx_dir() + "/config");
 
         Settings::load_all_setting_data_from_file();
@@ -290,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFcitxConfig)
+QTEST_GUILESS_MAIN(TestFcitxConfig)
 #include "tst_fcitxconfig.moc"

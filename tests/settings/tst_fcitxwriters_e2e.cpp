@@ -6,7 +6,6 @@
 #include "settingsprobe.h"
 #include "testenv.h"
 
-#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -35,18 +34,6 @@ QString fcitx_state()
 {
     QString state;
     return run("fcitx-remote", {}, &state) ? state : QString();
-}
-
-void copy_fixture_tree()
-{
-    const QString from = testenv::fixture("fcitx4-config");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(from).relativeFilePath(path);
-        if (rel != "README.md")
-            QVERIFY(testenv::write_file(fcitx_dir() + "/" + rel, testenv::read_file(path)));
-    }
 }
 
 } // namespace
@@ -89,7 +76,7 @@ private slots:
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
         }
         Settings::init_const_data_member();
-        copy_fixture_tree();
+        QVERIFY(testenv::copy_fixture("fcitx4-config", fcitx_dir()));
     }
 
     void cleanupTestCase()

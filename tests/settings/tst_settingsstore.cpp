@@ -151,14 +151,9 @@ QVariant ini_value(const QString &key)
     return ini.value(key);
 }
 
-void copy_fcitx_fixture()
-{
-    const QString from = testenv::fixture("fcitx4-config");
-    for (const char *rel : {"config", "conf/fcitx-chttrans.config", "conf/fcitx-clipboard.config",
-                            "conf/fcitx-quickphrase.config"}) {
-        QVERIFY(testenv::write_file(fcitx_dir() + "/" + rel, testenv::read_file(from + "/" + rel)));
-    }
-}
+// The files of fcitx that the panel rewrites.
+const QStringList kFcitxFiles = {"config", "conf/fcitx-chttrans.config",
+                                 "conf/fcitx-clipboard.config", "conf/fcitx-quickphrase.config"};
 
 QList<QByteArray> fcitx_lines(const char *rel)
 {
@@ -183,7 +178,7 @@ private slots:
 
     void first_start_writes_complete_file()
     {
-        copy_fcitx_fixture();
+        QVERIFY(testenv::copy_fixture("fcitx4-config", fcitx_dir(), kFcitxFiles));
         Settings::load_all_setting_data_from_file();
 
         QVERIFY(QFileInfo::exists(config_ini()));
@@ -437,7 +432,7 @@ private slots:
 
     void unknown_switch_key_disables_trigger()
     {
-        copy_fcitx_fixture();
+        QVERIFY(testenv::copy_fixture("fcitx4-config", fcitx_dir(), kFcitxFiles));
         write_config("[ShortcutKey]\ncnEnSwitch=KEY_CAPS\n");
         Settings::load_all_setting_data_from_file();
         QCOMPARE(Settings::get_ceSwitchShortcutkey_shortcutkey(), KEY_SWITCH_NONE);
@@ -601,7 +596,7 @@ private slots:
         // A mode written again with the value the file held at load is
         // skipped without opening the file; a change made meanwhile by
         // somebody else (here the same size, in place) must still be undone.
-        copy_fcitx_fixture();
+        QVERIFY(testenv::copy_fixture("fcitx4-config", fcitx_dir(), kFcitxFiles));
         Settings::load_all_setting_data_from_file();
         Settings::save_vk_mode_flg_to_file(1);
         Settings::load_all_setting_data_from_file();
@@ -947,5 +942,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsStore)
+QTEST_GUILESS_MAIN(TestSettingsStore)
 #include "tst_settingsstore.moc"

@@ -3,11 +3,11 @@
 // prompts, the shortcut lists, the background rules and previews, the hover
 // tips, the custom-key flow, Cancel versus OK, and a full round trip
 // through config.ini and fcitx's files.
-#include "app/globals.h"
 #include "common/datadir.h"
-#include "keyboard/keyboard.h"
+#include "common/globals.h"
 #include "keyboard/keybutton.h"
-#include "modalhelper.h"
+#include "keyboard/keypad.h"
+#include "modaldialogs.h"
 #include "resources/resources.h"
 #include "settingcontrols.h"
 #include "settings/customkeydialog.h"
@@ -15,6 +15,7 @@
 #include "settings/settingwin.h"
 #include "settingsprobe.h"
 #include "testenv.h"
+#include "typetext.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -83,18 +84,6 @@ void write_skin(const QString &id)
 {
     QVERIFY(testenv::write_file(tarnel_data_path("skin/" + id + "/skin.ini"),
                                 "[ToolBar]\nlogoIco=tb_logo.png\n"));
-}
-
-void copy_fcitx_fixture()
-{
-    const QString from = testenv::fixture("fcitx4-config");
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(from).relativeFilePath(path);
-        if (rel != "README.md")
-            QVERIFY(testenv::write_file(fcitx_dir() + "/" + rel, testenv::read_file(path)));
-    }
 }
 
 QMap<QString, QVariant> ini_values()
@@ -236,10 +225,10 @@ class TestSettingWin : public QObject
     }
 
     // Clicks a key of an embedded picker and answers the dialog that opens.
-    void edit_custom_key(Keyboard *keyboard, SymbolKeyIdx idx,
+    void edit_custom_key(KeyPad *keyboard, SymbolKeyIdx idx,
                          const std::function<void(const Ui_CustomKeyDialog &)> &act)
     {
-        ModalStep step([&](QWidget *modal) {
+        ModalScript step([&](QWidget *modal) {
             if (modal != m_win->custom_key_dialog())
                 return false;
             act(m_win->custom_key_dialog()->form());
@@ -296,7 +285,7 @@ class TestSettingWin : public QObject
     // Clicks the control and answers the dialog of type D it opens with `act`.
     template <typename D> void answer_dialog(QWidget *control, const std::function<void(D *)> &act)
     {
-        ModalStep step([&](QWidget *modal) {
+        ModalScript step([&](QWidget *modal) {
             auto *dialog = qobject_cast<D *>(modal);
             if (!dialog)
                 return false;
@@ -350,7 +339,7 @@ class TestSettingWin : public QObject
             return ui().cmbShortcutKey->currentText();
         case Kind::CustomKey: {
             show_page_of(control);
-            const KeyButton *key = static_cast<Keyboard *>(control)->key(row.index);
+            const KeyButton *key = static_cast<KeyPad *>(control)->key(row.index);
             return QStringList{key->normal_symbol(), key->shift_symbol()};
         }
         case Kind::Button:
@@ -434,7 +423,7 @@ class TestSettingWin : public QObject
             break;
         case Kind::CustomKey: {
             const QStringList symbols = value.toStringList();
-            edit_custom_key(static_cast<Keyboard *>(control), SymbolKeyIdx(row.index),
+            edit_custom_key(static_cast<KeyPad *>(control), SymbolKeyIdx(row.index),
                             [&](const Ui_CustomKeyDialog &d) {
                                 d.ledtComm->clear();
                                 type_text(d.ledtComm, symbols.value(0));
@@ -445,7 +434,7 @@ class TestSettingWin : public QObject
             break;
         }
         case Kind::Button: {
-            ModalStep yes(ModalStep::click(kYes, nullptr));
+            ModalScript yes(QStringList{kYes});
             QTest::mouseClick(control, Qt::LeftButton);
             break;
         }
@@ -495,7 +484,7 @@ void TestSettingWin::initTestCase()
     qRegisterMetaType<SymbolKeyIdx>();
     qRegisterMetaType<CustomKeyValue>();
     tarnel_init_resources();
-    copy_fcitx_fixture();
+    QVERIFY(testenv::copy_fixture("fcitx4-config", fcitx_dir()));
     // The shipped default skin, so the toolbar preview has real pieces.
     const QString skel = testenv::build_dir() + "/generated/skel/skin/default";
     QDirIterator skin(skel, QDir::Files);
@@ -773,13 +762,13 @@ void TestSettingWin::conflicts()
     QString asked;
     QString defaultButton;
     bool framelessBox = false;
-    ModalStep step([&](QWidget *modal) {
+    ModalScript step([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box)
             return false;
         defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         framelessBox = box->windowFlags() & Qt::FramelessWindowHint;
-        return ModalStep::click(message.isEmpty() ? kNo : answer, &asked)(modal);
+        return ModalScript::click_button(modal, message.isEmpty() ? kNo : answer, &asked);
     });
     auto *box = m_win->findChild<QComboBox *>(combo);
     choose(box, choice);
@@ -864,11 +853,11 @@ void TestSettingWin::shortcutLists()
     // Restoring asks first (Yes being the default) and refills the page.
     QString asked;
     QString defaultButton;
-    ModalStep step([&](QWidget *modal) {
+    ModalScript step([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (box && box->defaultButton())
             defaultButton = box->defaultButton()->text();
-        return ModalStep::click(kYes, &asked)(modal);
+        return ModalScript::click_button(modal, kYes, &asked);
     });
     QTest::mouseClick(ui().btnRestoreShortcutKey, Qt::LeftButton);
     QCOMPARE(asked, QString("确定将快捷键都恢复成默认键值吗？"));
@@ -997,7 +986,7 @@ void TestSettingWin::backgroundHandlers()
 
     // A cancelled colour dialog changes nothing.
     const QColor before = Settings::get_border_color();
-    ModalStep cancel([](QWidget *modal) {
+    ModalScript cancel([](QWidget *modal) {
         auto *dialog = qobject_cast<QDialog *>(modal);
         if (!dialog)
             return false;
@@ -1009,7 +998,7 @@ void TestSettingWin::backgroundHandlers()
     QCOMPARE(Settings::get_border_color(), before);
 
     // An accepted one stores the colour and redraws the preview.
-    ModalStep pick([](QWidget *modal) {
+    ModalScript pick([](QWidget *modal) {
         auto *dialog = qobject_cast<QColorDialog *>(modal);
         if (!dialog)
             return false;
@@ -1139,7 +1128,7 @@ void TestSettingWin::customKeys()
     QFETCH(QStringList, stored);
 
     select_page(page);
-    Keyboard *keyboard =
+    KeyPad *keyboard =
         page == "定义软键盘" ? m_win->custom_char_keyboard() : m_win->custom_mark_keyboard();
     bool sawEnabled = !commEnabled;
     QString sawComm, sawShift, sawName;

@@ -220,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShortcutKeys)
+QTEST_GUILESS_MAIN(TestShortcutKeys)
 #include "tst_shortcutkeys.moc"

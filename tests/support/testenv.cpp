@@ -1,10 +1,13 @@
 #include "testenv.h"
 
-#include "resources/resources.h"
-
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <atomic>
+#include <csignal>
 
 namespace testenv {
 
@@ -40,6 +43,23 @@ QString build_dir()
 QString fixture(const QString &relative)
 {
     return source_dir() + QStringLiteral("/tests/fixtures/") + relative;
+}
+
+bool copy_fixture(const QString &relative, const QString &destDir, const QStringList &only)
+{
+    const QString from = fixture(relative);
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    bool any = false;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(from).relativeFilePath(path);
+        if (rel == QLatin1String("README.md") || (!only.isEmpty() && !only.contains(rel)))
+            continue;
+        if (!write_file(destDir + QLatin1Char('/') + rel, read_file(path)))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 QString scratch_dir()
@@ -81,9 +101,87 @@ bool wait_until(const std::function<bool()> &pred, int timeoutMs)
     return true;
 }
 
-} // namespace testenv
+DiskFull::DiskFull(rlim_t bytes)
+{
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit small = m_old;
+    small.rlim_cur = bytes;
+    m_ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
 
-// Every test program sees the compiled-in style sheets and pictures, as the
-// panel does.
-static void register_resources() { tarnel_init_resources(); }
-Q_COREAPP_STARTUP_FUNCTION(register_resources)
+DiskFull::~DiskFull()
+{
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
+namespace {
+std::atomic<MessageCapture *> g_capture{nullptr};
+} // namespace
+
+MessageCapture::MessageCapture(bool passOn) : m_passOn(passOn)
+{
+    m_outer = g_capture.exchange(this);
+    m_previous = qInstallMessageHandler(handler);
+}
+
+MessageCapture::~MessageCapture()
+{
+    qInstallMessageHandler(m_previous);
+    g_capture.store(m_outer);
+}
+
+void MessageCapture::handler(QtMsgType type, const QMessageLogContext &context,
+                             const QString &message)
+{
+    for (MessageCapture *capture = g_capture.load(); capture; capture = capture->m_outer) {
+        {
+            QMutexLocker lock(&capture->m_mutex);
+            capture->m_messages.append({type, message});
+        }
+        if (!capture->m_passOn)
+            return;
+        if (capture->m_previous != handler) {
+            capture->m_previous(type, context, message);
+            return;
+        }
+    }
+}
+
+QStringList MessageCapture::lines(QtMsgType type) const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (const auto &m : m_messages)
+        if (m.first == type)
+            out << m.second;
+    return out;
+}
+
+QStringList MessageCapture::problems() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (const auto &m : m_messages)
+        if (m.first == QtWarningMsg || m.first == QtCriticalMsg || m.first == QtFatalMsg)
+            out << m.second;
+    return out;
+}
+
+bool MessageCapture::has_problem(const QString &pattern) const
+{
+    const QRegularExpression re(pattern);
+    for (const QString &line : problems())
+        if (re.match(line).hasMatch())
+            return true;
+    return false;
+}
+
+void MessageCapture::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_messages.clear();
+}
+
+} // namespace testenv

@@ -3,7 +3,7 @@
 // way to move the real X pointer, and the test's tray host.
 #pragma once
 
-#include "app/sound.h"
+#include "common/sound.h"
 #include "testenv.h"
 
 #include <QCursor>

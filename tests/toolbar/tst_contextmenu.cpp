@@ -4,7 +4,7 @@
 #include "toolbar/contextmenu.h"
 
 #include "common/placement.h"
-#include "modalhelper.h"
+#include "modaldialogs.h"
 #include "settings/settings.h"
 #include "testenv.h"
 
@@ -196,11 +196,12 @@ private slots:
         QSignalSpy spy(&menu, &ContextMenu::signal_restore_all_settings);
         QString text;
         bool frameless = false;
-        answer_next_message_box(answer, [&](QMessageBox *box) {
+        ModalScript script({ModalScript::click(answer, [&](QMessageBox *box) {
             text = box->text();
             frameless = box->windowFlags().testFlag(Qt::FramelessWindowHint);
-        });
+        })});
         menu.findChild<QAction *>(QStringLiteral("action15"))->trigger();
+        QVERIFY(script.done());
 
         QCOMPARE(text, QStringLiteral("确定将青禾恢复到默认状态吗？"));
         QVERIFY(frameless);
@@ -218,12 +219,13 @@ private slots:
         ContextMenu menu;
         QString text;
         QStringList buttons;
-        answer_next_message_box(QStringLiteral("确定(&OK)"), [&](QMessageBox *box) {
+        ModalScript script({ModalScript::click(QStringLiteral("确定(&OK)"), [&](QMessageBox *box) {
             text = box->text();
             for (QAbstractButton *b : box->buttons())
                 buttons << b->text();
-        });
+        })});
         menu.findChild<QAction *>(QStringLiteral("action32"))->trigger();
+        QVERIFY(script.done());
 
         QCOMPARE(buttons, QStringList{"确定(&OK)"});
         QVERIFY(text.endsWith(QStringLiteral("【当临时英文键禁用时上述命令失效】\n")));

@@ -3,7 +3,7 @@
 // system-tray host on the test's X server.
 #include "toolbar/systraymenu.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "settings/settings.h"
 #include "toolbar/toolbarwin.h"
 #include "toolbarfixture.h"

@@ -3,7 +3,7 @@
 // keyboard-layout menu, dragging and the hover tips.
 #include "toolbar/toolbarwin.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "common/placement.h"
 #include "settings/settings.h"
 #include "toolbar/systraymenu.h"
@@ -31,7 +31,7 @@ using namespace toolbar_fixture;
 namespace {
 
 // Gives the tests a way back to a known status before each case.
-struct StatusReset : ToolbarWin
+struct StatusReset : PanelStatus
 {
     static void reset()
     {

@@ -1,7 +1,7 @@
-#include "lexicon/lexiconui.h"
+#include "common/messagebox.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QIcon>
 
 QMessageBox::StandardButton run_message_box(QWidget *parent, QMessageBox::Icon icon,
                                             const QString &text, const MessageBoxButtons &buttons,
@@ -23,7 +23,7 @@ QMessageBox::StandardButton run_message_box(QWidget *parent, QMessageBox::Icon i
     QAbstractButton *clicked = box->clickedButton();
     const QMessageBox::StandardButton result =
         clicked ? box->standardButton(clicked) : QMessageBox::NoButton;
-    delete box;
+    delete box; // not delete-on-close: a nested loop could not have deleted it
     return result;
 }
 

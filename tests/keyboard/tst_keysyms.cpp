@@ -1,11 +1,11 @@
 // The pure parts of key injection: decoding the first UTF-8 character and
 // choosing the X key symbol. Typing itself is tested end to end in
 // tst_vk_typing against a real client.
-#include "keyboard/keyinjector.h"
+#include "keyboard/keysyms.h"
 
 #include <QtTest>
 
-class TestKeyInjector : public QObject
+class TestKeySyms : public QObject
 {
     Q_OBJECT
 
@@ -66,5 +66,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyInjector)
-#include "tst_keyinjector.moc"
+QTEST_GUILESS_MAIN(TestKeySyms)
+#include "tst_keysyms.moc"

@@ -1,4 +1,4 @@
-#include "toolbar/lazyicon.h"
+#include "common/lazyicon.h"
 
 #include <QFile>
 #include <QIconEngine>

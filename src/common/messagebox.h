@@ -1,4 +1,5 @@
-// Small pieces the lexicon windows share: the house message box.
+// The panel's message boxes: frameless, without button icons, every button's
+// text given by the caller, run modally and deleted afterwards.
 #pragma once
 
 #include <QMessageBox>
@@ -10,9 +11,9 @@ class QWidget;
 
 using MessageBoxButtons = QVector<QPair<QMessageBox::StandardButton, QString>>;
 
-// A frameless message box with the given icon and buttons (texts set, no
-// button icons), run modally and deleted afterwards. Returns the button that
-// closed it (QMessageBox::NoButton when closed otherwise).
+// Shows text with the given icon (QMessageBox::NoIcon for none) and buttons
+// and returns the button that closed the box (QMessageBox::NoButton when it
+// was closed otherwise). defaultButton may be QMessageBox::NoButton.
 QMessageBox::StandardButton run_message_box(QWidget *parent, QMessageBox::Icon icon,
                                             const QString &text, const MessageBoxButtons &buttons,
                                             QMessageBox::StandardButton defaultButton);
