@@ -1,4 +1,4 @@
-// The toolbar window. The panel status values live in toolbarwin_status.cpp.
+// The toolbar window. The panel status values live in panelstatus.cpp.
 #include "toolbar/toolbarwin.h"
 
 #include "common/globals.h"
