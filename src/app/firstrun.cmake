@@ -26,9 +26,13 @@ add_custom_command(
     COMMENT "Laying out the user-data skeleton"
     VERBATIM)
 add_custom_target(tarnel-skel ALL DEPENDS ${CMAKE_BINARY_DIR}/generated/skel-dirs.stamp)
-if(TARGET tarnel-dictdb)
-    add_dependencies(tarnel-skel tarnel-dictdb)
-endif()
+# Everything generated into the skeleton (dictionary, lexicon, skins): a
+# partial build of the skeleton must not leave a fresh account without one.
+foreach(_part tarnel-dictdb tarnel-default-lexicon tarnel-artwork)
+    if(TARGET ${_part})
+        add_dependencies(tarnel-skel ${_part})
+    endif()
+endforeach()
 add_dependencies(tarnel-first-run tarnel-skel)
 
 install(DIRECTORY ${TARNEL_SKEL_BUILD_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarnel/skel)
