@@ -70,6 +70,7 @@ function(tarnel_add_test name)
     if(TARNEL_TEST_TIMEOUT_SCALE)
         math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TARNEL_TEST_TIMEOUT_SCALE}")
     endif()
+    list(APPEND _env "TARNEL_TEST_TIMEOUT=${T_TIMEOUT}")
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"

@@ -12,6 +12,9 @@ packages=(
     # running and testing under a private X server and session bus
     xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm xcompmgr
     fonts-noto-cjk imagemagick
+    # the stacks of a test that hangs, written to its log before the runner
+    # kills it (tests/support/isolate.sh)
+    gdb
     # two RandR monitors in one test session (scripts/lib/session.sh), which
     # Xvfb cannot give Qt
     xserver-xorg-core xserver-xorg-video-dummy

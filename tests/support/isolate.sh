@@ -44,4 +44,28 @@ mkdir -p "$work/session"
 session_start_x "$work/session" "$kind" || { echo "isolate: no X server" >&2; exit 1; }
 session_start_bus "$work/session" || { echo "isolate: no session bus" >&2; exit 1; }
 
-"$@"
+# A test that hangs is killed by the test runner without a word on where it
+# stood. Shortly before the runner's deadline (TARNEL_TEST_TIMEOUT, set by
+# tarnel_add_test), the threads' stacks go to the log, then the runner may
+# kill it as before.
+"$@" &
+test_pid=$!
+session_pids+=("$test_pid") # a runner's TERM ends it with the servers
+watchdog_pid=
+if [ -n "${TARNEL_TEST_TIMEOUT:-}" ] && [ "$TARNEL_TEST_TIMEOUT" -gt 20 ] && command -v gdb >/dev/null; then
+    (
+        # The sleep must not outlive the test: it holds the runner's output.
+        trap 'kill "$sleep_pid" 2>/dev/null; exit 0' TERM
+        sleep $((TARNEL_TEST_TIMEOUT - 15)) &
+        sleep_pid=$!
+        wait "$sleep_pid"
+        kill -0 "$test_pid" 2>/dev/null || exit 0
+        echo "isolate: $1 still runs after $((TARNEL_TEST_TIMEOUT - 15)) s; its threads:" >&2
+        timeout 20 gdb -batch -nx -iex 'set debuginfod enabled off' -p "$test_pid" -ex 'thread apply all bt' </dev/null >&2 2>&1
+    ) &
+    watchdog_pid=$!
+fi
+wait "$test_pid"
+status=$?
+[ -z "$watchdog_pid" ] || kill "$watchdog_pid" 2>/dev/null
+exit "$status"

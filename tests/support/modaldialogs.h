@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -100,6 +101,16 @@ public:
         return nullptr;
     }
 
+    // Closes a modal widget as its close button would; a message box
+    // without an escape button ignores that, and is ended directly.
+    static void end_modal(QWidget *modal)
+    {
+        modal->close();
+        if (modal->isVisible())
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(QDialog::Rejected);
+    }
+
     // For steps of one's own: clicks the button with this text when modal is
     // a message box that has it, recording the box's text. Returns whether
     // it clicked.
@@ -116,6 +127,13 @@ public:
     }
 
 private:
+    static QString modal_text(QWidget *modal)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            return box->text();
+        return modal->windowTitle();
+    }
+
     static QList<Step> clicks(const QStringList &buttons)
     {
         QList<Step> steps;
@@ -134,10 +152,13 @@ private:
         if (m_deadline.hasExpired()) {
             // Given up: what is still modal goes, so the test goes on to
             // fail on done() instead of hanging in the dialog's loop.
-            if (modal)
-                modal->close();
-            else
+            if (modal) {
+                qWarning("ModalScript: gave up waiting, ending the modal %s \"%s\"",
+                         modal->metaObject()->className(), qPrintable(modal_text(modal)));
+                end_modal(modal);
+            } else {
                 m_timer.stop();
+            }
             return;
         }
         // A dialog just answered may still be on its way out; the lexicon
@@ -166,7 +187,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 ++m_closed;
-                modal->close();
+                ModalScript::end_modal(modal);
             }
         });
         m_timer.start(20);
