@@ -69,7 +69,7 @@ if(_help_stale)
 endif()
 
 # ---------------------------------------------------------------------------
-# Debian package: cpack -G DEB (see README, "Debian package").
+# Debian package: cpack -G DEB (see README, "Installing: the Debian package").
 set(CPACK_GENERATOR DEB)
 # cpack installs from the build tree as it is: it must not start a build of
 # its own (the package test runs it while other tests use the tree). Build

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the on-screen keyboard for the README, taken under a private
 # X server with a throw-away HOME:  scripts/screenshots-keyboard.sh [OUTDIR]
-# Builds the helper with scripts/build.sh unless BUILD_DIR points at a
-# tree where it is already built.
+# Builds its picture program (vk_screenshot) with scripts/build.sh unless
+# BUILD_DIR points at a tree where it is already built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}

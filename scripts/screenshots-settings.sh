@@ -2,8 +2,8 @@
 # Screenshots of the settings window for the README, taken under a private
 # X server with a throw-away HOME holding the user-data skeleton:
 #   scripts/screenshots-settings.sh [OUTDIR]
-# Builds the helper with scripts/build.sh unless BUILD_DIR points at a
-# tree where it is already built.
+# Builds its picture program (settingwin_screenshot) with scripts/build.sh
+# unless BUILD_DIR points at a tree where it is already built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
