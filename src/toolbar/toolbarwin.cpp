@@ -7,6 +7,7 @@
 #include "common/screens.h"
 #include "common/sound.h"
 #include "fcitx/fcitxcontract.h"
+#include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
 #include "toolbar/toolbarwin_form.h"
@@ -463,12 +464,11 @@ void ToolbarWin::slot_hide_toolbar()
 
 // ---- fcitx status -------------------------------------------------------------
 
-void ToolbarWin::fcitx_inputmethod_updated(const QString &prop)
+void ToolbarWin::fcitx_inputmethod_updated(FcitxImReport im)
 {
-    using namespace fcitx_contract;
-    if (prop.contains(kImLabelTarnel) || prop.contains(kImLabelTarnelCn)) {
+    if (im == FcitxImReport::Engine) {
         PanelStatus::set_input_mode(PanelStatus::get_input_mode_bak());
-    } else if (prop.contains(kImLabelKeyboard) || prop.contains(kImLabelKeyboardCn)) {
+    } else if (im == FcitxImReport::Keyboard) {
         PanelStatus::set_input_mode(IM_ENGLISH);
         Settings::save_inputmethod_flg_to_file(IM_ENGLISH);
     } else {
@@ -479,41 +479,42 @@ void ToolbarWin::fcitx_inputmethod_updated(const QString &prop)
 
 void ToolbarWin::slot_kim_RegisterProperties(QStringList props)
 {
-    using namespace fcitx_contract;
-    for (const QString &prop : props) {
-        if (prop.contains(kPrefixIm)) {
-            fcitx_inputmethod_updated(prop);
-        } else if (prop.contains(kPrefixChttrans)) {
+    for (const QString &text : props) {
+        const FcitxProperty prop = parse_fcitx_property(text);
+        switch (prop.kind) {
+        case FcitxPropertyKind::InputMethod:
+            fcitx_inputmethod_updated(prop.im);
+            break;
+        case FcitxPropertyKind::Chttrans:
             // The output font is ours, not fcitx's.
-        } else if (prop.contains(kPrefixFullWidth)) {
-            if (prop.contains(kFullWidthActive))
-                PanelStatus::set_char_width_mode(WIDTH_FULL);
-            else if (prop.contains(kFullWidthInactive))
-                PanelStatus::set_char_width_mode(WIDTH_HALF);
+            break;
+        case FcitxPropertyKind::FullWidth:
+            if (prop.charWidth)
+                PanelStatus::set_char_width_mode(*prop.charWidth);
             slot_update_char_width_mode_ico();
             emit signal_btn_charWidth_clicked();
-        } else if (prop.contains(kPrefixPunc)) {
-            if (prop.contains(kPuncInactive))
-                PanelStatus::set_mark_mode(MARK_EN);
-            else if (prop.contains(kPuncActive))
-                PanelStatus::set_mark_mode(MARK_CN);
+            break;
+        case FcitxPropertyKind::Punc:
+            if (prop.mark)
+                PanelStatus::set_mark_mode(*prop.mark);
             update_mark_mode_ico(PanelStatus::get_mark_mode());
             emit signal_btn_mark_clicked();
+            break;
+        case FcitxPropertyKind::Other:
+            break;
         }
     }
 }
 
-void ToolbarWin::slot_kim_UpdateProperty(QString prop)
+void ToolbarWin::slot_kim_UpdateProperty(QString text)
 {
-    using namespace fcitx_contract;
-    if (prop.contains(kPrefixIm))
-        fcitx_inputmethod_updated(prop);
-    if (prop.contains(kPrefixIm + kImLabelTarnel) || prop.contains(kPrefixIm + kImLabelTarnelCn)) {
+    const FcitxProperty prop = parse_fcitx_property(text);
+    if (prop.kind == FcitxPropertyKind::InputMethod)
+        fcitx_inputmethod_updated(prop.im);
+    if (prop.visibility == ToolbarVisibility::Show) {
         if (!m_hideToolbar && !PanelStatus::is_extern_im())
             show();
-    } else if (prop.contains(kPrefixIm + kImLabelUs) ||
-               prop.contains(kPrefixIm + kImLabelNoWindowCn) ||
-               prop.contains(kPrefixIm + kImLabelNoWindow)) {
+    } else if (prop.visibility == ToolbarVisibility::Hide) {
         hide();
     }
 }

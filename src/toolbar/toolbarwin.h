@@ -5,6 +5,7 @@
 
 #include "candidate/skin.h"
 #include "common/tarneltypes.h"
+#include "fcitx/fcitxproperty.h"
 #include "toolbar/panelstatus.h"
 
 #include <QMap>
@@ -115,7 +116,7 @@ private:
     void show_keyboard_menu(const QPoint &mouse);
     void mark_vk_action(int index);
     void move_toolbar(const QPoint &pos);
-    void fcitx_inputmethod_updated(const QString &prop);
+    void fcitx_inputmethod_updated(FcitxImReport im);
     void play_click_sound();
     static void set_border_image(QWidget *w, const QString &path);
 
