@@ -1,5 +1,7 @@
 #include "settings/settingwin.h"
 
+#include "candidate/framestyle.h"
+#include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
 #include "common/globals.h"
@@ -54,7 +56,7 @@ const QString kDefaultSkin = QStringLiteral("default");
 
 QString rgb_style(const QColor &c)
 {
-    return QStringLiteral("color:rgb(%1,%2,%3);").arg(c.red()).arg(c.green()).arg(c.blue());
+    return QStringLiteral("color:%1;").arg(css_rgb(c));
 }
 
 bool is_shift_switch(int key)
@@ -597,46 +599,8 @@ void SettingWin::update_fram_candidate_win()
         ui.btnCandiBorderColor->hide();
         ui.framCandidateWin->setStyleSheet(QString());
     } else {
-        const QColor border = Settings::get_border_color();
-        const QString b = QStringLiteral("border-color:rgb(%1,%2,%3);")
-                              .arg(border.red())
-                              .arg(border.green())
-                              .arg(border.blue());
-        const int radius = Settings::get_radius();
-        const QString frameTemplate = QStringLiteral(
-            "#framCandidateWin{border-width:1px;border-style:solid;border-radius:%1px;%2%3}");
-        QString style;
-        if (Settings::get_use_gradient_color_flg()) {
-            const QColor c0 = Settings::get_gradient_color0();
-            const QColor c1 = Settings::get_gradient_color1();
-            const QString bg =
-                QStringLiteral("background-color:qlineargradient(spread:pad,x1:0, y1:0, x2:0, "
-                               "y2:1,stop:0 rgb(%1,%2,%3),stop:1 rgb(%4,%5,%6));")
-                    .arg(c0.red())
-                    .arg(c0.green())
-                    .arg(c0.blue())
-                    .arg(c1.red())
-                    .arg(c1.green())
-                    .arg(c1.blue());
-            style = frameTemplate.arg(radius).arg(b, bg);
-        } else if (Settings::get_use_bg_image_flg()) {
-            const QString bg =
-                QStringLiteral("%1:url(%2);")
-                    .arg(Settings::get_bg_image_tiled_flg() ? QStringLiteral("background-image")
-                                                            : QStringLiteral("border-image"),
-                         Settings::get_bg_image());
-            style = frameTemplate.arg(radius).arg(b, bg);
-        } else {
-            const QColor bg = Settings::get_bg_color();
-            style = QStringLiteral("#framCandidateWin{border-width:1px;border-style:solid;"
-                                   "border-radius:%1px;%2background-color:rgb(%3,%4,%5);}")
-                        .arg(radius)
-                        .arg(b)
-                        .arg(bg.red())
-                        .arg(bg.green())
-                        .arg(bg.blue());
-        }
-        ui.framCandidateWin->setStyleSheet(style);
+        ui.framCandidateWin->setStyleSheet(
+            candidate_frame_style(QStringLiteral("framCandidateWin"), frame_look_from_settings()));
         show_background_buttons(Settings::get_use_gradient_color_flg());
         ui.btnCandiBorderColor->show();
     }
