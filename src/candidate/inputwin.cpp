@@ -4,6 +4,7 @@
 #include "candidate/candidatelogic.h"
 #include "candidate/framestyle.h"
 #include "common/csscolor.h"
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "common/placement.h"
 #include "common/screens.h"

@@ -540,7 +540,7 @@ void SettingWin::fill_skin_list()
 
 void SettingWin::update_toolbar_preview(const QString &skinId)
 {
-    const QString path = tarnel_data_path(QStringLiteral("skin/") + skinId + "/toolbar.png");
+    const QString path = skin_dir_for(skinId) + QStringLiteral("toolbar.png");
     // A skin may ship its own preview picture; otherwise the preview is
     // drawn from the skin's toolbar pieces, so it shows what the toolbar
     // will look like.
@@ -709,7 +709,7 @@ void SettingWin::on_btnHelp_clicked()
 void SettingWin::open_help_page(const QString &section)
 {
     // Started with an argument list: the path never passes through a shell.
-    const QString help = tarnel_data_path(QStringLiteral("help/help.html"));
+    const QString help = help_page_path();
     QString target = help;
     if (!section.isEmpty()) {
         QUrl url = QUrl::fromLocalFile(help);
@@ -1194,7 +1194,7 @@ void SettingWin::slot_custom_btn_ok_clicked(const QString &commSymbol, const QSt
 
 void SettingWin::load_tip_texts(QHash<int, QString> *texts) const
 {
-    const QString path = tarnel_data_path(QStringLiteral("data/setting_tips.txt"));
+    const QString path = setting_tips_file_path();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qWarning() << path << "open failed!";
