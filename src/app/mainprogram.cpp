@@ -1,5 +1,6 @@
 #include "app/mainprogram.h"
 
+#include "app/hostmessages.h"
 #include "app/hostservice.h"
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
@@ -593,21 +594,10 @@ void MainProgram::slot_dbus_open_tarnel_dir()
     }
     QProcess process;
     process.setProgram(program);
-    process.setArguments({QDir::homePath() + QStringLiteral("/.local/tarnel")});
+    process.setArguments({tarnel_data_dir()});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.startDetached();
-}
-
-QString MainProgram::word_freq_text(const QString &wordText, int flg)
-{
-    // A word is a few characters; anything far longer comes from a faulty
-    // caller and would only make the box unusable (or slow to lay out).
-    constexpr int kMaxShown = 64;
-    const QString word =
-        wordText.size() > kMaxShown ? wordText.left(kMaxShown) + QStringLiteral("…") : wordText;
-    return QStringLiteral("【 %1 】已切换为%2词组")
-        .arg(word, flg == 0 ? QStringLiteral("常用") : QStringLiteral("非常用"));
 }
 
 void MainProgram::slot_dbus_word_freq_switch_ok(const QString &wordText, int flg)

@@ -1,6 +1,7 @@
 // The toolbar window. The panel status values live in panelstatus.cpp.
 #include "toolbar/toolbarwin.h"
 
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"
 #include "common/placement.h"
@@ -10,6 +11,7 @@
 #include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
+#include "toolbar/statustexts.h"
 #include "toolbar/toolbarwin_form.h"
 
 #include <QAction>
@@ -252,25 +254,6 @@ void ToolbarWin::update_extend_menu(bool extended)
 }
 
 // ---- icons and text -----------------------------------------------------------
-
-QString ToolbarWin::input_mode_text(int mode, int capsFlg, CharFontMode font)
-{
-    const bool trad = font == FONT_TRAD;
-    if (capsFlg)
-        return trad ? QStringLiteral("大寫字母") : QStringLiteral("大写字母");
-    switch (mode) {
-    case IM_WUBI:
-        return trad ? QStringLiteral("五筆字型") : QStringLiteral("五笔字型");
-    case IM_WBPY:
-        return trad ? QStringLiteral("五筆拼音") : QStringLiteral("五笔拼音");
-    case IM_PINYIN:
-        return trad ? QStringLiteral("拼音輸入") : QStringLiteral("拼音输入");
-    case IM_ENGLISH:
-        return QStringLiteral("英文");
-    default:
-        return QString();
-    }
-}
 
 void ToolbarWin::update_input_mode_ico(InputMode mode)
 {

@@ -55,9 +55,6 @@ public:
     bool is_extended() const { return m_extended; }
     QString cur_skin_id() const { return m_curSkinId; }
 
-    // The mode button's text; empty for a mode without a text.
-    static QString input_mode_text(int mode, int capsFlg, CharFontMode font);
-
 signals:
     void signal_open_setting_win();
     void signal_open_generate_word_dialog(QString wordText, QString wordCode);
