@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
         break;
     }
 
-    open_log_file(tarnel_data_path(QStringLiteral("log.txt")));
+    open_log_file(log_file_path());
     init_platform_types();
 
     int result = 0;

@@ -1,5 +1,6 @@
 #include "app/mainprogram.h"
 
+#include "app/hostmessages.h"
 #include "app/hostservice.h"
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
@@ -126,198 +127,144 @@ MainProgram::~MainProgram()
 
 void MainProgram::connect_signals()
 {
-    // The connection table: one row per cross-window effect, in table order.
+    // The connection table: one row per cross-window effect, grouped by what
+    // they connect. The order is kept: receivers of one signal run in it.
     // clang-format off
-    // 1
+    // candidate window ← fcitx
     connect(m_kimAgent, &KimAgent::signal_Enable, m_inputWin, &InputWin::slot_kim_Enable);
-    // 2
     connect(m_kimAgent, &KimAgent::signal_ShowPreedit, m_inputWin, &InputWin::slot_kim_ShowPreedit);
-    // 3
     connect(m_kimAgent, &KimAgent::signal_ShowAux, m_inputWin, &InputWin::slot_kim_ShowAux);
-    // 4
     connect(m_kimAgent, &KimAgent::signal_ShowLookupTable, m_inputWin, &InputWin::slot_kim_ShowLookupTable);
-    // 5
     connect(m_kimAgent, &KimAgent::signal_UpdateLookupTableCursor, m_inputWin, &InputWin::slot_kim_UpdateLookupTableCursor);
-    // 6
     connect(m_kimAgent, &KimAgent::signal_UpdateLookupTable, m_inputWin, &InputWin::slot_kim_UpdateLookupTable);
-    // 7
     connect(m_kimAgent, &KimAgent::signal_SetLookupTable, m_inputWin, &InputWin::slot_kim_SetLookupTable);
-    // 8
     connect(m_kimAgent, &KimAgent::signal_UpdatePreeditCaret, m_inputWin, &InputWin::slot_kim_UpdatePreeditCaret);
-    // 9
     connect(m_kimAgent, &KimAgent::signal_UpdatePreeditText, m_inputWin, &InputWin::slot_kim_UpdatePreeditText);
-    // 10
     connect(m_kimAgent, &KimAgent::signal_UpdateAux, m_inputWin, &InputWin::slot_kim_UpdateAux);
-    // 11
     connect(m_kimAgent, &KimAgent::signal_UpdateSpotLocation, m_inputWin, &InputWin::slot_kim_UpdateSpotLocation);
-    // 12
     connect(m_kimAgent, &KimAgent::signal_SetSpotLocation, m_inputWin, &InputWin::slot_kim_SetSpotLocation);
-    // 13
     connect(m_kimAgent, &KimAgent::signal_UpdateScreen, m_inputWin, &InputWin::slot_kim_UpdateScreen);
-    // 14
     connect(m_kimAgent, &KimAgent::signal_UpdateProperty, m_inputWin, &InputWin::slot_kim_UpdateProperty);
-    // 15
     connect(m_kimAgent, &KimAgent::signal_RegisterProperties, m_inputWin, &InputWin::slot_kim_RegisterProperties);
-    // 16
     connect(m_kimAgent, &KimAgent::signal_ExecDialog, m_inputWin, &InputWin::slot_kim_ExecDialog);
-    // 17
     connect(m_kimAgent, &KimAgent::signal_ExecMenu, m_inputWin, &InputWin::slot_kim_ExecMenu);
-    // 18
+
+    // toolbar and tray ← fcitx: the status properties
     connect(m_kimAgent, &KimAgent::signal_UpdateProperty, m_toolbarWin, &ToolbarWin::slot_kim_UpdateProperty);
-    // 19
     connect(m_kimAgent, &KimAgent::signal_RegisterProperties, m_toolbarWin, &ToolbarWin::slot_kim_RegisterProperties);
-    // 20
     connect(m_kimAgent, &KimAgent::signal_UpdateProperty, m_sysTrayMenu, &SysTrayMenu::slot_kim_UpdateProperty);
-    // 21
     connect(m_kimAgent, &KimAgent::signal_RegisterProperties, m_sysTrayMenu, &SysTrayMenu::slot_kim_RegisterProperties);
-    // 22
     connect(m_kimAgent, &KimAgent::signal_ExecMenu, m_sysTrayMenu, &SysTrayMenu::slot_kim_ExecMenu);
-    // 23
+
+    // fcitx ← candidate window: the chosen candidate, paging
     connect(m_inputWin, &InputWin::signal_candidate_select, m_kimAgent, &KimAgent::SelectCandidate);
-    // 24
     connect(m_inputWin, &InputWin::signal_candidate_page_up, m_kimAgent, &KimAgent::LookupTablePageUp);
-    // 25
     connect(m_inputWin, &InputWin::signal_candidate_page_down, m_kimAgent, &KimAgent::LookupTablePageDown);
-    // 26
+
+    // toolbar, context menu ← candidate window: its two buttons, the right click
     connect(m_inputWin, &InputWin::signal_btn_charWidth_clicked, m_toolbarWin, &ToolbarWin::on_btnCharWidth_clicked);
-    // 27
     connect(m_inputWin, &InputWin::signal_btn_mark_clicked, m_toolbarWin, &ToolbarWin::on_btnMark_clicked);
-    // 28
     connect(m_inputWin, &InputWin::signal_open_context_menu, m_contextMenu, &ContextMenu::slot_show_context_menu);
-    // 29
+
+    // fcitx ← toolbar
     connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::ReloadConfig);
-    // 30
     connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::TriggerProperty);
-    // 31
     connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::TriggerProperty);
-    // 32
     connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::TriggerProperty);
-    // 33
     connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::TriggerProperty);
-    // 34
     connect(m_toolbarWin, &ToolbarWin::signal_switch_char_font, m_kimAgent, &KimAgent::ReloadConfig);
-    // 35
     connect(m_toolbarWin, &ToolbarWin::signal_switch_char_set, m_kimAgent, &KimAgent::ReloadConfig);
-    // 36
+
+    // other windows ← toolbar: the output font, its buttons and menus
     connect(m_toolbarWin, &ToolbarWin::signal_char_font_changed, m_sysTrayMenu, &SysTrayMenu::slot_update_char_font_ico);
-    // 37
     connect(m_toolbarWin, &ToolbarWin::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
-    // 38
     connect(m_toolbarWin, &ToolbarWin::signal_open_context_menu, m_contextMenu, &ContextMenu::slot_show_context_menu);
-    // 39
     connect(m_toolbarWin, &ToolbarWin::signal_toggle_vk, m_keyboard, &Keyboard::slot_toggle_win);
-    // 40
     connect(m_toolbarWin, &ToolbarWin::signal_open_vk, m_keyboard, &Keyboard::slot_open_win);
-    // 41
     connect(m_toolbarWin, &ToolbarWin::signal_btn_charWidth_clicked, m_inputWin, &InputWin::slot_update_charWidth_btn_ico);
-    // 42
     connect(m_toolbarWin, &ToolbarWin::signal_btn_mark_clicked, m_inputWin, &InputWin::slot_update_mark_btn_ico);
-    // 43
     connect(m_toolbarWin, &ToolbarWin::signal_open_generate_word_dialog, m_usrGenWordDialog, &UsrGenWordDialog::slot_show_dialog);
-    // 44
     connect(m_toolbarWin, &ToolbarWin::signal_open_dict_query_win, m_dictQueryWin, &DictQueryWin::slot_open_win);
-    // 45
+
+    // tray, toolbar, fcitx ← virtual keyboard
     connect(m_keyboard, &Keyboard::signal_vk_mode_changed, m_sysTrayMenu, &SysTrayMenu::slot_vk_mode_changed);
-    // 46
     connect(m_keyboard, &Keyboard::signal_vk_mode_changed, m_toolbarWin, &ToolbarWin::slot_vk_mode_changed);
-    // 47
     connect(m_keyboard, &Keyboard::signal_vk_flg_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    // 48
     connect(m_keyboard, &Keyboard::signal_kb_caps_changed, m_toolbarWin, &ToolbarWin::slot_kb_caps_changed);
-    // 49
+
+    // fcitx, tools ← context menu
     connect(m_contextMenu, &ContextMenu::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    // 50
     connect(m_contextMenu, &ContextMenu::signal_open_lexicon_tool, m_lexiconToolWin, &LexiconToolWin::open_win);
-    // 51
     connect(m_contextMenu, &ContextMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
-    // 52
     connect(m_contextMenu, &ContextMenu::signal_restore_all_settings, m_settingWin, &SettingWin::slot_init_all_setting_page);
-    // 53
     connect(m_contextMenu, &ContextMenu::signal_show_version_info, m_settingWin, &SettingWin::slot_show_version_info);
-    // 54
     connect(m_contextMenu, &ContextMenu::signal_open_textEdit_win, m_textEditWin, &TextEditWin::slot_open_textEdit_win);
-    // 55
     connect(m_contextMenu, &ContextMenu::signal_open_user_word_dialog, m_usrGenWordDialog, &UsrGenWordDialog::slot_show_dialog);
-    // 56
     connect(m_contextMenu, &ContextMenu::signal_backup_lexicon_and_settings, m_backupDialog, &BackupDialog::slot_backup_lexicon_and_settings);
-    // 57
     connect(m_contextMenu, &ContextMenu::signal_restore_lexicon_and_settings, m_backupDialog, &BackupDialog::slot_restore_lexicon_and_settings);
-    // 58
+
+    // context menu, toolbar, virtual keyboard ← X11 event monitor (queued: its own thread)
     connect(m_x11EventMonitor, &X11EventMonitor::signal_button_pressed, m_contextMenu, &ContextMenu::slot_button_pressed);
-    // 59
     connect(m_x11EventMonitor, &X11EventMonitor::signal_key_pressed, m_contextMenu, &ContextMenu::slot_key_pressed);
-    // 60
     connect(m_x11EventMonitor, &X11EventMonitor::signal_button_pressed, m_toolbarWin, &ToolbarWin::slot_button_pressed);
-    // 61
     connect(m_x11EventMonitor, &X11EventMonitor::signal_key_pressed, m_toolbarWin, &ToolbarWin::slot_key_pressed);
-    // 62
     connect(m_x11EventMonitor, &X11EventMonitor::signal_key_clicked, m_keyboard, &Keyboard::slot_key_clicked);
-    // 63
+
+    // coordinator ← tray
     connect(m_sysTrayMenu, &SysTrayMenu::signal_create_tarnel_panel, this, &MainProgram::slot_create_tarnel_panel);
-    // 64
     connect(m_sysTrayMenu, &SysTrayMenu::signal_delete_tarnel_panel, this, &MainProgram::slot_delete_tarnel_panel);
-    // 65
+
+    // fcitx ← tray
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::ReloadConfig);
-    // 66
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::TriggerProperty);
-    // 67
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::TriggerProperty);
-    // 68
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::TriggerProperty);
-    // 69
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::TriggerProperty);
-    // 70
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_reload_config, m_kimAgent, &KimAgent::ReloadConfig);
-    // 71
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_config, m_kimAgent, &KimAgent::Configure);
-    // 72
+
+    // toolbar, virtual keyboard, candidate window, settings window ← tray
     connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_toolbarWin, &ToolbarWin::slot_load_skin);
-    // 73
     connect(m_sysTrayMenu, &SysTrayMenu::signal_switch_char_font, m_toolbarWin, &ToolbarWin::slot_switch_char_font_mode);
-    // 74
     connect(m_sysTrayMenu, &SysTrayMenu::signal_vk_toggle, m_keyboard, &Keyboard::slot_toggle_win);
-    // 75
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_vk, m_keyboard, &Keyboard::slot_open_win);
-    // 76
     connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
-    // 77
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
-    // 78
+
+    // fcitx ← word dialog, text editor: a file was saved
     connect(m_usrGenWordDialog, &UsrGenWordDialog::signal_user_word_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    // 79
     connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    // 80
     connect(m_textEditWin, &TextEditWin::signal_quickTable_file_saved, m_kimAgent, &KimAgent::ReloadConfig);
-    // 81
     connect(m_textEditWin, &TextEditWin::signal_imTable_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    // 82
+
+    // toolbar, virtual keyboard, candidate window, tray ← text editor: config.ini saved by hand
     connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_toolbarWin, &ToolbarWin::slot_load_setting_data);
-    // 83
     connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_keyboard, &Keyboard::slot_load_setting_data);
-    // 84
     connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_inputWin, &InputWin::slot_load_setting_data);
-    // 85
     connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_sysTrayMenu, &SysTrayMenu::slot_load_setting_data);
-    // 86
+
+    // word dialog ← text editor
     connect(m_textEditWin, &TextEditWin::signal_userWord_file_saved, m_usrGenWordDialog, &UsrGenWordDialog::slot_userWord_file_saved);
-    // 87
+
+    // fcitx ← lexicon toolbox, backup dialog
     connect(m_lexiconToolWin, &LexiconToolWin::signal_user_word_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    // 88
     connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_kimAgent, &KimAgent::ReloadConfig);
-    // 89
+
+    // fcitx ← settings
     connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, m_kimAgent, &KimAgent::ReloadConfig);
-    // 90
+
+    // toolbar, virtual keyboard, candidate window, tray ← settings, in this order
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_toolbarWin, &ToolbarWin::slot_load_setting_data);
-    // 91
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_keyboard, &Keyboard::slot_load_setting_data);
-    // 92
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_inputWin, &InputWin::slot_load_setting_data);
-    // 93
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_sysTrayMenu, &SysTrayMenu::slot_load_setting_data);
-    // 94
+
+    // fcitx ← lexicon toolbox
     connect(m_lexiconToolWin, &LexiconToolWin::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    // 95: an open settings window shows the restored settings, and its next
-    //     OK saves those instead of the ones it was opened with.
+
+    // settings window ← backup dialog: an open settings window shows the
+    // restored settings, and its next OK saves those instead of the ones it
+    // was opened with.
     connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_settingWin, &SettingWin::slot_init_all_setting_page);
     // clang-format on
 }
@@ -593,21 +540,10 @@ void MainProgram::slot_dbus_open_tarnel_dir()
     }
     QProcess process;
     process.setProgram(program);
-    process.setArguments({QDir::homePath() + QStringLiteral("/.local/tarnel")});
+    process.setArguments({tarnel_data_dir()});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.startDetached();
-}
-
-QString MainProgram::word_freq_text(const QString &wordText, int flg)
-{
-    // A word is a few characters; anything far longer comes from a faulty
-    // caller and would only make the box unusable (or slow to lay out).
-    constexpr int kMaxShown = 64;
-    const QString word =
-        wordText.size() > kMaxShown ? wordText.left(kMaxShown) + QStringLiteral("…") : wordText;
-    return QStringLiteral("【 %1 】已切换为%2词组")
-        .arg(word, flg == 0 ? QStringLiteral("常用") : QStringLiteral("非常用"));
 }
 
 void MainProgram::slot_dbus_word_freq_switch_ok(const QString &wordText, int flg)

@@ -39,10 +39,6 @@ public:
     // The candidate window (owned).
     InputWin *input_win() const { return m_inputWin; }
 
-    // Text of the word-frequency notice: "【 word 】已切换为常用词组" for flg 0,
-    // "...非常用词组" for any other value.
-    static QString word_freq_text(const QString &wordText, int flg);
-
 public slots:
     // Host service methods, in their published order. Every public slot is
     // exported on the bus: keep helpers out of this section.

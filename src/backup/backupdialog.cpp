@@ -48,23 +48,11 @@ BackupDialog::~BackupDialog()
     delete m_backupWorker;
 }
 
-QString BackupDialog::backup_dir()
-{
-    return tarnel_data_dir() + QStringLiteral("/backup");
-}
-
-QString BackupDialog::default_archive_path()
-{
-    return backup_dir() + QStringLiteral("/tarnel_") +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
-           QStringLiteral(".bak");
-}
-
 void BackupDialog::slot_backup_lexicon_and_settings()
 {
     QDir().mkdir(backup_dir());
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("生成备份文件"), default_archive_path());
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("生成备份文件"), default_archive_path(QDateTime::currentDateTime()));
     if (path.isEmpty())
         return;
     start(0, path, QStringLiteral("正在备份，请稍后..."));
@@ -73,8 +61,8 @@ void BackupDialog::slot_backup_lexicon_and_settings()
 void BackupDialog::slot_restore_lexicon_and_settings()
 {
     QDir().mkdir(backup_dir());
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("选择备份文件"), default_archive_path());
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("选择备份文件"), default_archive_path(QDateTime::currentDateTime()));
     if (path.isEmpty())
         return;
     start(1, path, QStringLiteral("正在恢复，请稍后..."));

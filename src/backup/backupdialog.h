@@ -49,8 +49,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    static QString backup_dir();
-    static QString default_archive_path();
     void start(int opFlg, const QString &path, const QString &busyText);
     // Makes the running panel and the engine use the restored files.
     void take_restored_files();

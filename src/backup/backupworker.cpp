@@ -3,6 +3,7 @@
 #include "common/datadir.h"
 #include "settings/settings.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -31,13 +32,18 @@ const char *const kPieceLabels[BackupWorker::kPieceCount] = {
 
 QString piece_path(int index, const QString &lexicon)
 {
-    static const char *const fixed[] = {"data/user_word.txt", "data/quick_table.txt",
-                                        "config/config.ini"};
-    if (index < 2)
-        return tarnel_data_path(
-            QStringLiteral("data/mb/") + lexicon +
-            (index == 0 ? QStringLiteral("/corelex.mb") : QStringLiteral("/attach.mb")));
-    return tarnel_data_path(QString::fromLatin1(fixed[index - 2]));
+    switch (index) {
+    case 0:
+        return lexicon_table_path(lexicon, QStringLiteral("corelex.mb"));
+    case 1:
+        return lexicon_table_path(lexicon, QStringLiteral("attach.mb"));
+    case 2:
+        return user_word_file_path();
+    case 3:
+        return quick_table_file_path();
+    default:
+        return config_ini_path();
+    }
 }
 
 // Copies up to `limit` bytes from `in` to `out` through the one buffer;
@@ -205,7 +211,7 @@ void BackupWorker::start_restore()
         return invalid();
     qDebug().noquote() << "lexicon name:" << lexicon;
 
-    const QString lexiconDir = tarnel_data_path(QStringLiteral("data/mb/") + lexicon);
+    const QString lexiconDir = lexicon_dir_for(lexicon);
     const bool lexiconDirExisted = QFileInfo(lexiconDir).isDir();
     if (!QDir().mkpath(lexiconDir))
         qWarning().noquote() << quoted(lexiconDir) << "create failed!";
@@ -274,4 +280,10 @@ void BackupWorker::record_failure(const QString &path, const char *what, const Q
         m_failedFile = path;
         m_failureReason = reason;
     }
+}
+
+QString default_archive_path(const QDateTime &when)
+{
+    return backup_dir() + QStringLiteral("/tarnel_") +
+           when.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".bak");
 }

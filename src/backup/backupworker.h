@@ -11,6 +11,12 @@
 #include <QObject>
 #include <QString>
 
+class QDateTime;
+
+// Where the backup dialog proposes an archive made at `when`:
+// backup/tarnel_<yyyyMMdd_hhmmss>.bak in the data directory.
+QString default_archive_path(const QDateTime &when);
+
 class BackupWorker : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "candidate/candidateitem.h"
 
 #include "candidate/candidatelogic.h"
+#include "common/csscolor.h"
 #include "common/stylesheet.h"
 #include "toolbar/panelstatus.h"
 
@@ -17,11 +18,6 @@ namespace {
 constexpr int kMaxLabelUnits = 32;
 constexpr int kMaxHintUnits = 64;
 constexpr int kMaxWordUnits = 256;
-
-QString rgb(const QColor &c)
-{
-    return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
-}
 } // namespace
 
 CandidateItem::CandidateItem(int row, int column, QWidget *parent)
@@ -106,14 +102,13 @@ void CandidateItem::set_word_colors(const QColor &word, const QColor &hover)
 {
     m_wordColor = word;
     m_hoverColor = hover;
-    set_style_sheet_if_changed(m_labelWord,
-                               QStringLiteral("QLabel{color:rgb(%1)}QLabel:hover{color:rgb(%2)}")
-                                   .arg(rgb(m_wordColor), rgb(m_hoverColor)));
+    set_style_sheet_if_changed(m_labelWord, QStringLiteral("QLabel{color:%1}QLabel:hover{color:%2}")
+                                                .arg(css_rgb(m_wordColor), css_rgb(m_hoverColor)));
 }
 
 void CandidateItem::set_prompt_text_color(const QColor &color)
 {
-    set_style_sheet_if_changed(m_labelPrompt, QStringLiteral("color:rgb(%1)").arg(rgb(color)));
+    set_style_sheet_if_changed(m_labelPrompt, QStringLiteral("color:%1").arg(css_rgb(color)));
 }
 
 void CandidateItem::set_disp_max_char_count(int count)

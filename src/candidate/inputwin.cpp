@@ -2,6 +2,9 @@
 
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
+#include "candidate/framestyle.h"
+#include "common/csscolor.h"
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "common/placement.h"
 #include "common/screens.h"
@@ -42,12 +45,11 @@ constexpr int kMaxPreeditUnits = 200;
 
 const QString kPageIconStyle = QStringLiteral(
     "background-image: url(%1);background-position:center;background-repeat:no-repeat;");
-const QString kTransparentLabelStyle =
-    QStringLiteral("border-image: url(:/image/transparent.png);color:rgb(%1,%2,%3);");
 
-QString rgb3(const QString &tpl, const QColor &c)
+QString transparent_label_style(const QColor &color)
 {
-    return tpl.arg(c.red()).arg(c.green()).arg(c.blue());
+    return QStringLiteral("border-image: url(:/image/transparent.png);color:%1;")
+        .arg(css_rgb(color));
 }
 
 QString border_image(const QString &path)
@@ -742,8 +744,8 @@ void InputWin::apply_text_colors()
     const QColor promptColor =
         pick(m_skin.candiPromptTextColor, Settings::get_candidate_prompt_text_color());
     const QColor highlight = pick(m_skin.candiHighlightColor, QColor(0x37, 0x7E, 0xEC, 255));
-    set_style_sheet_if_changed(m_labelPreEdit, rgb3(kTransparentLabelStyle, wordColor));
-    set_style_sheet_if_changed(m_labelPrompt, rgb3(kTransparentLabelStyle, promptColor));
+    set_style_sheet_if_changed(m_labelPreEdit, transparent_label_style(wordColor));
+    set_style_sheet_if_changed(m_labelPrompt, transparent_label_style(promptColor));
     for (int i = 0; i < kMaxCandidates; ++i) {
         // The first candidate always stands out.
         for (CandidateItem *item : {cell(0, i), i > 0 ? cell(i, 0) : nullptr}) {
@@ -785,42 +787,11 @@ void InputWin::update_skin()
             set_style_sheet_if_changed(l, QString());
             l->setFixedSize(0, 0);
         }
-        const QString borderPart =
-            rgb3(QStringLiteral("border-color:rgb(%1,%2,%3);"), Settings::get_border_color());
-        const QString frameTpl =
-            QStringLiteral("#frameBg{border-width:1px;border-style:solid;border-radius:%1px;%2%3}");
-        if (Settings::get_use_gradient_color_flg()) {
-            const QColor c0 = Settings::get_gradient_color0();
-            const QColor c1 = Settings::get_gradient_color1();
-            const QString bg =
-                QStringLiteral("background-color:qlineargradient(spread:pad,x1:0, y1:0, x2:0, y2:1,"
-                               "stop:0 rgb(%1,%2,%3),stop:1 rgb(%4,%5,%6));")
-                    .arg(c0.red())
-                    .arg(c0.green())
-                    .arg(c0.blue())
-                    .arg(c1.red())
-                    .arg(c1.green())
-                    .arg(c1.blue());
-            set_style_sheet_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
-        } else if (Settings::get_use_bg_image_flg()) {
-            const QString bg =
-                QStringLiteral("%1:url(%2);")
-                    .arg(Settings::get_bg_image_tiled_flg() ? QStringLiteral("background-image")
-                                                            : QStringLiteral("border-image"),
-                         Settings::get_bg_image());
-            set_style_sheet_if_changed(m_frameBg, frameTpl.arg(m_radius).arg(borderPart, bg));
-        } else {
-            const QColor bg = Settings::get_bg_color();
-            set_style_sheet_if_changed(
-                m_frameBg,
-                QStringLiteral("#frameBg{border-width:1px;border-style:solid;border-radius:%1px;%2"
-                               "background-color:rgb(%3,%4,%5);}")
-                    .arg(m_radius)
-                    .arg(borderPart)
-                    .arg(bg.red())
-                    .arg(bg.green())
-                    .arg(bg.blue()));
-        }
+        FrameLook look = frame_look_from_settings();
+        // The radius is the copy taken with the window's other settings.
+        look.radius = m_radius;
+        set_style_sheet_if_changed(m_frameBg,
+                                   candidate_frame_style(QStringLiteral("frameBg"), look));
     }
     slot_update_charWidth_btn_ico();
     slot_update_mark_btn_ico();

@@ -72,16 +72,6 @@ bool has_skin_file(const QString &skinDir)
 
 } // namespace
 
-QString skin_root_dir()
-{
-    return tarnel_data_path(QStringLiteral("skin/"));
-}
-
-QString skin_dir_for(const QString &skinId)
-{
-    return skin_root_dir() + skinId + QLatin1Char('/');
-}
-
 bool read_skin_input_win(const QString &skinDir, SkinInputWin *skin)
 {
     if (!has_skin_file(skinDir))

@@ -98,11 +98,6 @@ struct SkinToolBar
     QString btnKeyboardImg;
 };
 
-// ~/.local/tarnel/skin/
-QString skin_root_dir();
-// ~/.local/tarnel/skin/<id>/  (always ends with "/")
-QString skin_dir_for(const QString &skinId);
-
 // Read the candidate window's group of <skinDir>skin.ini into *skin.
 // Returns false, logs "skin file isn't exist:" and leaves *skin untouched when
 // the directory has no skin.ini.

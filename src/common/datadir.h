@@ -10,6 +10,25 @@ QString tarnel_data_dir();
 // $HOME + "/.local/tarnel/" + relative
 QString tarnel_data_path(const QString &relative);
 
+// The panel's files, each in the one place the panel, the engine and the
+// backup archives agree on.
+QString config_ini_path();        // config/config.ini, read by the engine too
+QString log_file_path();          // log.txt
+QString user_word_file_path();    // data/user_word.txt
+QString quick_table_file_path();  // data/quick_table.txt
+QString setting_tips_file_path(); // data/setting_tips.txt
+QString dict_db_path();           // data/dict/青禾汉语词典.db
+QString help_page_path();         // help/help.html
+QString backup_dir();             // backup
+QString lexicon_root_dir();       // data/mb
+// data/mb/<name> and a table in it ("corelex.mb", "attach.mb"). The name
+// is used as given: check it with is_valid_data_dir_name() first when it
+// comes from outside.
+QString lexicon_dir_for(const QString &name);
+QString lexicon_table_path(const QString &name, const QString &fileName);
+QString skin_root_dir();                     // skin/  (ends with "/")
+QString skin_dir_for(const QString &skinId); // skin/<id>/  (ends with "/")
+
 // Lexicon names (directories under data/mb/) and skin ids (directories under
 // skin/) arrive from config.ini, which people edit by hand, and from backup
 // archives. Such a name becomes part of a path, so it must name exactly one

@@ -1,5 +1,6 @@
 #include "dict/dictquery.h"
 
+#include "common/datadir.h"
 #include "dict/chartable.h"
 #include "dict/dictcodec.h"
 
@@ -67,9 +68,7 @@ private:
 
 } // namespace
 
-DictQuery::DictQuery(QObject *parent)
-    : QObject(parent), m_dictPath(QString::fromLocal8Bit(qgetenv("HOME")) +
-                                  QStringLiteral("/.local/tarnel/data/dict/青禾汉语词典.db"))
+DictQuery::DictQuery(QObject *parent) : QObject(parent), m_dictPath(dict_db_path())
 {
     // The character table (a few MB once expanded) is built on the first
     // lookup: the candidate window's query object is created at start, but

@@ -1,5 +1,6 @@
 #include "lexicon/lexicontoolwin.h"
 
+#include "common/datadir.h"
 #include "common/framelesschrome.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"

@@ -59,11 +59,6 @@ QString table_text_dir()
     return dir;
 }
 
-QString quick_table_file_path()
-{
-    return tarnel_data_path(QStringLiteral("data/quick_table.txt"));
-}
-
 void create_quick_table_file_if_missing()
 {
     const QString quickTable = quick_table_file_path();
@@ -73,8 +68,7 @@ void create_quick_table_file_if_missing()
 
 QString table_in_use_path(const QString &fileName)
 {
-    return tarnel_data_path(QStringLiteral("data/mb/") + Settings::get_cur_used_lexicon() +
-                            QLatin1Char('/') + fileName);
+    return lexicon_table_path(Settings::get_cur_used_lexicon(), fileName);
 }
 
 bool is_code_table_mode(TextEditMode mode)

@@ -13,8 +13,6 @@
 // that exists but is not a private directory of ours is refused).
 QString table_text_dir();
 
-// The quick-input table file, ~/.local/tarnel/data/quick_table.txt.
-QString quick_table_file_path();
 // Writes the quick-input table's default when there is no file yet. No flag:
 // the engine finds it at its next start.
 void create_quick_table_file_if_missing();

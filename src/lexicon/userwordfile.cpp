@@ -11,11 +11,6 @@
 #include <QSet>
 #include <algorithm>
 
-QString user_word_file_path()
-{
-    return tarnel_data_path(QStringLiteral("data/user_word.txt"));
-}
-
 QStringList split_text_lines(const QByteArray &utf8)
 {
     QByteArray bytes = utf8;

@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-QString user_word_file_path();
-
 // Splits UTF-8 file content at line feeds, keeping empty parts. A byte-order
 // mark is dropped and CRLF read as LF, as a text-mode read would.
 QStringList split_text_lines(const QByteArray &utf8);

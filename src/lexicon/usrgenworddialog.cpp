@@ -1,5 +1,6 @@
 #include "lexicon/usrgenworddialog.h"
 
+#include "common/datadir.h"
 #include "common/framelesschrome.h"
 #include "common/messagebox.h"
 #include "lexicon/userwordfile.h"

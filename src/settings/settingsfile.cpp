@@ -26,11 +26,6 @@ QMutex &lexicon_name_mutex(); // settings.cpp
 
 namespace {
 
-QString home_dir()
-{
-    return QString::fromLocal8Bit(qgetenv("HOME"));
-}
-
 // What the check before every QSettings on config.ini left: no file, the
 // file as it was, the file without the lines it refused (the original kept
 // as config.ini.broken), or no file that may be read or written at all.
@@ -429,7 +424,7 @@ QString read_lexicon_name(QSettings &ini)
 
 QString Settings::config_file_path()
 {
-    return home_dir() + QStringLiteral("/.local/tarnel") + QStringLiteral("/config/config.ini");
+    return config_ini_path();
 }
 
 void Settings::read_all_groups(QSettings &ini)
@@ -867,12 +862,11 @@ QStringList scan_subdirs_holding(const QString &dir, const QStringList &files)
 
 QStringList Settings::scan_exist_lexicon()
 {
-    return scan_subdirs_holding(home_dir() + QStringLiteral("/.local/tarnel/data/mb"),
+    return scan_subdirs_holding(lexicon_root_dir(),
                                 {QStringLiteral("corelex.mb"), QStringLiteral("attach.mb")});
 }
 
 QStringList Settings::scan_exist_skin()
 {
-    return scan_subdirs_holding(home_dir() + QStringLiteral("/.local/tarnel/skin"),
-                                {QStringLiteral("skin.ini")});
+    return scan_subdirs_holding(skin_root_dir(), {QStringLiteral("skin.ini")});
 }

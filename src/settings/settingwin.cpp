@@ -1,5 +1,7 @@
 #include "settings/settingwin.h"
 
+#include "candidate/framestyle.h"
+#include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
 #include "common/globals.h"
@@ -54,7 +56,7 @@ const QString kDefaultSkin = QStringLiteral("default");
 
 QString rgb_style(const QColor &c)
 {
-    return QStringLiteral("color:rgb(%1,%2,%3);").arg(c.red()).arg(c.green()).arg(c.blue());
+    return QStringLiteral("color:%1;").arg(css_rgb(c));
 }
 
 bool is_shift_switch(int key)
@@ -538,7 +540,7 @@ void SettingWin::fill_skin_list()
 
 void SettingWin::update_toolbar_preview(const QString &skinId)
 {
-    const QString path = tarnel_data_path(QStringLiteral("skin/") + skinId + "/toolbar.png");
+    const QString path = skin_dir_for(skinId) + QStringLiteral("toolbar.png");
     // A skin may ship its own preview picture; otherwise the preview is
     // drawn from the skin's toolbar pieces, so it shows what the toolbar
     // will look like.
@@ -597,46 +599,8 @@ void SettingWin::update_fram_candidate_win()
         ui.btnCandiBorderColor->hide();
         ui.framCandidateWin->setStyleSheet(QString());
     } else {
-        const QColor border = Settings::get_border_color();
-        const QString b = QStringLiteral("border-color:rgb(%1,%2,%3);")
-                              .arg(border.red())
-                              .arg(border.green())
-                              .arg(border.blue());
-        const int radius = Settings::get_radius();
-        const QString frameTemplate = QStringLiteral(
-            "#framCandidateWin{border-width:1px;border-style:solid;border-radius:%1px;%2%3}");
-        QString style;
-        if (Settings::get_use_gradient_color_flg()) {
-            const QColor c0 = Settings::get_gradient_color0();
-            const QColor c1 = Settings::get_gradient_color1();
-            const QString bg =
-                QStringLiteral("background-color:qlineargradient(spread:pad,x1:0, y1:0, x2:0, "
-                               "y2:1,stop:0 rgb(%1,%2,%3),stop:1 rgb(%4,%5,%6));")
-                    .arg(c0.red())
-                    .arg(c0.green())
-                    .arg(c0.blue())
-                    .arg(c1.red())
-                    .arg(c1.green())
-                    .arg(c1.blue());
-            style = frameTemplate.arg(radius).arg(b, bg);
-        } else if (Settings::get_use_bg_image_flg()) {
-            const QString bg =
-                QStringLiteral("%1:url(%2);")
-                    .arg(Settings::get_bg_image_tiled_flg() ? QStringLiteral("background-image")
-                                                            : QStringLiteral("border-image"),
-                         Settings::get_bg_image());
-            style = frameTemplate.arg(radius).arg(b, bg);
-        } else {
-            const QColor bg = Settings::get_bg_color();
-            style = QStringLiteral("#framCandidateWin{border-width:1px;border-style:solid;"
-                                   "border-radius:%1px;%2background-color:rgb(%3,%4,%5);}")
-                        .arg(radius)
-                        .arg(b)
-                        .arg(bg.red())
-                        .arg(bg.green())
-                        .arg(bg.blue());
-        }
-        ui.framCandidateWin->setStyleSheet(style);
+        ui.framCandidateWin->setStyleSheet(
+            candidate_frame_style(QStringLiteral("framCandidateWin"), frame_look_from_settings()));
         show_background_buttons(Settings::get_use_gradient_color_flg());
         ui.btnCandiBorderColor->show();
     }
@@ -745,7 +709,7 @@ void SettingWin::on_btnHelp_clicked()
 void SettingWin::open_help_page(const QString &section)
 {
     // Started with an argument list: the path never passes through a shell.
-    const QString help = tarnel_data_path(QStringLiteral("help/help.html"));
+    const QString help = help_page_path();
     QString target = help;
     if (!section.isEmpty()) {
         QUrl url = QUrl::fromLocalFile(help);
@@ -1230,7 +1194,7 @@ void SettingWin::slot_custom_btn_ok_clicked(const QString &commSymbol, const QSt
 
 void SettingWin::load_tip_texts(QHash<int, QString> *texts) const
 {
-    const QString path = tarnel_data_path(QStringLiteral("data/setting_tips.txt"));
+    const QString path = setting_tips_file_path();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qWarning() << path << "open failed!";

@@ -1,6 +1,7 @@
 #include "settings/settingwin_preview.h"
 
 #include "candidate/skin.h"
+#include "common/datadir.h"
 #include "common/hidpi.h"
 
 #include <QDir>

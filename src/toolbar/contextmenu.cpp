@@ -6,6 +6,7 @@
 #include "common/placement.h"
 #include "common/screens.h"
 #include "settings/settings.h"
+#include "toolbar/statustexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -276,42 +277,7 @@ void ContextMenu::on_action3_clicked()
 void ContextMenu::on_action31_clicked()
 {
     close_all();
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(tarnel_data_dir() + QStringLiteral("/help/help.html")));
-}
-
-QString ContextMenu::quick_command_text()
-{
-    static const char *const lines[] = {
-        "命令     功能说明",
-        "",
-        "----------------------------",
-        "dos.   进入青禾目录",
-        "aa.    在线加词",
-        "dd.    在线删词",
-        "ss.    转换字词常用状态",
-        "jj.    切换简入繁出模式",
-        "ff.    查询字词编码及拼音",
-        "hh.    显/隐状态栏",
-        "cc.    显/隐候选窗",
-        "kk.    打开软键盘",
-        "mm.    切换字符集",
-        "oo.    进入图形模式设置",
-        "pp.    进入专家模式设置",
-        "uu.    编辑用户码表",
-        "uw.    编辑五笔码表",
-        "up.    编辑拼音码表",
-        " vv.    显示青禾版本信息",
-        "qq.    编辑快捷码表",
-        "tt.    切换重码上屏校对模式",
-        "",
-        "注：字母后面的.是英文句号",
-        "【当临时英文键禁用时上述命令失效】",
-    };
-    QString text;
-    for (const char *line : lines)
-        text += QString::fromUtf8(line) + QLatin1Char('\n');
-    return text;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(help_page_path()));
 }
 
 void ContextMenu::on_action32_clicked()

@@ -23,9 +23,6 @@ public:
     // Puts the check mark on the lexicon in use, none on the others.
     void update_lexicon_checked_ico();
 
-    // The text of the quick-command box.
-    static QString quick_command_text();
-
 signals:
     void signal_open_setting_win();
     void signal_open_user_word_dialog(QString wordText, QString wordCode);

@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/lazyicon.h"
 #include "fcitx/fcitxcontract.h"
+#include "fcitx/fcitxproperty.h"
 #include "settings/settings.h"
 
 #include <QAction>
@@ -199,26 +200,14 @@ void SysTrayMenu::slot_update_char_font_ico(CharFontMode mode)
 
 void SysTrayMenu::slot_kim_RegisterProperties(QStringList props)
 {
-    using namespace fcitx_contract;
-    for (const QString &prop : props) {
-        if (prop.contains(kPrefixIm)) {
-            continue;
-        } else if (prop.contains(kPrefixChttrans)) {
-            if (prop.contains(kChttransInactive))
-                slot_update_char_font_ico(FONT_SIMP);
-            else if (prop.contains(kChttransActive))
-                slot_update_char_font_ico(FONT_TRAD);
-        } else if (prop.contains(kPrefixFullWidth)) {
-            if (prop.contains(kFullWidthActive))
-                update_char_width_mode_ico(WIDTH_FULL);
-            else if (prop.contains(kFullWidthInactive))
-                update_char_width_mode_ico(WIDTH_HALF);
-        } else if (prop.contains(kPrefixPunc)) {
-            if (prop.contains(kPuncInactive))
-                update_mark_mode_ico(MARK_EN);
-            else if (prop.contains(kPuncActive))
-                update_mark_mode_ico(MARK_CN);
-        }
+    for (const QString &text : props) {
+        const FcitxProperty prop = parse_fcitx_property(text);
+        if (prop.charFont)
+            slot_update_char_font_ico(*prop.charFont);
+        if (prop.charWidth)
+            update_char_width_mode_ico(*prop.charWidth);
+        if (prop.mark)
+            update_mark_mode_ico(*prop.mark);
     }
 }
 

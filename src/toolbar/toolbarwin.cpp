@@ -1,14 +1,17 @@
 // The toolbar window. The panel status values live in panelstatus.cpp.
 #include "toolbar/toolbarwin.h"
 
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"
 #include "common/placement.h"
 #include "common/screens.h"
 #include "common/sound.h"
 #include "fcitx/fcitxcontract.h"
+#include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
+#include "toolbar/statustexts.h"
 #include "toolbar/toolbarwin_form.h"
 
 #include <QAction>
@@ -252,25 +255,6 @@ void ToolbarWin::update_extend_menu(bool extended)
 
 // ---- icons and text -----------------------------------------------------------
 
-QString ToolbarWin::input_mode_text(int mode, int capsFlg, CharFontMode font)
-{
-    const bool trad = font == FONT_TRAD;
-    if (capsFlg)
-        return trad ? QStringLiteral("大寫字母") : QStringLiteral("大写字母");
-    switch (mode) {
-    case IM_WUBI:
-        return trad ? QStringLiteral("五筆字型") : QStringLiteral("五笔字型");
-    case IM_WBPY:
-        return trad ? QStringLiteral("五筆拼音") : QStringLiteral("五笔拼音");
-    case IM_PINYIN:
-        return trad ? QStringLiteral("拼音輸入") : QStringLiteral("拼音输入");
-    case IM_ENGLISH:
-        return QStringLiteral("英文");
-    default:
-        return QString();
-    }
-}
-
 void ToolbarWin::update_input_mode_ico(InputMode mode)
 {
     const QString text =
@@ -463,12 +447,11 @@ void ToolbarWin::slot_hide_toolbar()
 
 // ---- fcitx status -------------------------------------------------------------
 
-void ToolbarWin::fcitx_inputmethod_updated(const QString &prop)
+void ToolbarWin::fcitx_inputmethod_updated(FcitxImReport im)
 {
-    using namespace fcitx_contract;
-    if (prop.contains(kImLabelTarnel) || prop.contains(kImLabelTarnelCn)) {
+    if (im == FcitxImReport::Engine) {
         PanelStatus::set_input_mode(PanelStatus::get_input_mode_bak());
-    } else if (prop.contains(kImLabelKeyboard) || prop.contains(kImLabelKeyboardCn)) {
+    } else if (im == FcitxImReport::Keyboard) {
         PanelStatus::set_input_mode(IM_ENGLISH);
         Settings::save_inputmethod_flg_to_file(IM_ENGLISH);
     } else {
@@ -479,41 +462,42 @@ void ToolbarWin::fcitx_inputmethod_updated(const QString &prop)
 
 void ToolbarWin::slot_kim_RegisterProperties(QStringList props)
 {
-    using namespace fcitx_contract;
-    for (const QString &prop : props) {
-        if (prop.contains(kPrefixIm)) {
-            fcitx_inputmethod_updated(prop);
-        } else if (prop.contains(kPrefixChttrans)) {
+    for (const QString &text : props) {
+        const FcitxProperty prop = parse_fcitx_property(text);
+        switch (prop.kind) {
+        case FcitxPropertyKind::InputMethod:
+            fcitx_inputmethod_updated(prop.im);
+            break;
+        case FcitxPropertyKind::Chttrans:
             // The output font is ours, not fcitx's.
-        } else if (prop.contains(kPrefixFullWidth)) {
-            if (prop.contains(kFullWidthActive))
-                PanelStatus::set_char_width_mode(WIDTH_FULL);
-            else if (prop.contains(kFullWidthInactive))
-                PanelStatus::set_char_width_mode(WIDTH_HALF);
+            break;
+        case FcitxPropertyKind::FullWidth:
+            if (prop.charWidth)
+                PanelStatus::set_char_width_mode(*prop.charWidth);
             slot_update_char_width_mode_ico();
             emit signal_btn_charWidth_clicked();
-        } else if (prop.contains(kPrefixPunc)) {
-            if (prop.contains(kPuncInactive))
-                PanelStatus::set_mark_mode(MARK_EN);
-            else if (prop.contains(kPuncActive))
-                PanelStatus::set_mark_mode(MARK_CN);
+            break;
+        case FcitxPropertyKind::Punc:
+            if (prop.mark)
+                PanelStatus::set_mark_mode(*prop.mark);
             update_mark_mode_ico(PanelStatus::get_mark_mode());
             emit signal_btn_mark_clicked();
+            break;
+        case FcitxPropertyKind::Other:
+            break;
         }
     }
 }
 
-void ToolbarWin::slot_kim_UpdateProperty(QString prop)
+void ToolbarWin::slot_kim_UpdateProperty(QString text)
 {
-    using namespace fcitx_contract;
-    if (prop.contains(kPrefixIm))
-        fcitx_inputmethod_updated(prop);
-    if (prop.contains(kPrefixIm + kImLabelTarnel) || prop.contains(kPrefixIm + kImLabelTarnelCn)) {
+    const FcitxProperty prop = parse_fcitx_property(text);
+    if (prop.kind == FcitxPropertyKind::InputMethod)
+        fcitx_inputmethod_updated(prop.im);
+    if (prop.visibility == ToolbarVisibility::Show) {
         if (!m_hideToolbar && !PanelStatus::is_extern_im())
             show();
-    } else if (prop.contains(kPrefixIm + kImLabelUs) ||
-               prop.contains(kPrefixIm + kImLabelNoWindowCn) ||
-               prop.contains(kPrefixIm + kImLabelNoWindow)) {
+    } else if (prop.visibility == ToolbarVisibility::Hide) {
         hide();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "candidate/skin.h"
 #include "common/tarneltypes.h"
+#include "fcitx/fcitxproperty.h"
 #include "toolbar/panelstatus.h"
 
 #include <QMap>
@@ -53,9 +54,6 @@ public:
 
     bool is_extended() const { return m_extended; }
     QString cur_skin_id() const { return m_curSkinId; }
-
-    // The mode button's text; empty for a mode without a text.
-    static QString input_mode_text(int mode, int capsFlg, CharFontMode font);
 
 signals:
     void signal_open_setting_win();
@@ -115,7 +113,7 @@ private:
     void show_keyboard_menu(const QPoint &mouse);
     void mark_vk_action(int index);
     void move_toolbar(const QPoint &pos);
-    void fcitx_inputmethod_updated(const QString &prop);
+    void fcitx_inputmethod_updated(FcitxImReport im);
     void play_click_sound();
     static void set_border_image(QWidget *w, const QString &path);
 

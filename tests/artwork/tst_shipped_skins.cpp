@@ -6,6 +6,7 @@
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
 #include "candidate/skin.h"
+#include "common/datadir.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "settings/settingwin.h"

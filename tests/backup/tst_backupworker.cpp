@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 #include "testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -323,6 +324,14 @@ private slots:
     void restore_missing_archive_fails()
     {
         QCOMPARE(run(1, testenv::scratch_dir() + "/none.bak"), -1);
+    }
+
+    void default_archive_name_carries_the_time()
+    {
+        // Afternoon hours in 24-hour form, so two archives of one day sort.
+        const QDateTime when(QDate(2026, 3, 4), QTime(17, 6, 7));
+        QCOMPARE(default_archive_path(when),
+                 testenv::data_dir() + "/backup/tarnel_20260304_170607.bak");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
 #include "candidate/skin.h"
+#include "common/datadir.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/systraymenu.h"

@@ -5,6 +5,7 @@
 // --child-save) that saves two contents in turn until it is killed.
 // Either way the file must hold a whole old or new content afterwards.
 #include "backup/backupworker.h"
+#include "common/datadir.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/texteditwin.h"
 #include "lexicon/userwordfile.h"

@@ -7,6 +7,7 @@
 #include "modaldialogs.h"
 #include "settings/settings.h"
 #include "testenv.h"
+#include "toolbar/statustexts.h"
 
 #include <QAction>
 #include <QCursor>
@@ -228,14 +229,7 @@ private slots:
         QVERIFY(script.done());
 
         QCOMPARE(buttons, QStringList{"确定(&OK)"});
-        QVERIFY(text.endsWith(QStringLiteral("【当临时英文键禁用时上述命令失效】\n")));
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 25); // 24 lines, each ending in a newline
-        QCOMPARE(lines.at(0), QStringLiteral("命令     功能说明"));
-        QCOMPARE(lines.at(2), QString(28, QLatin1Char('-')));
-        QCOMPARE(lines.at(3), QStringLiteral("dos.   进入青禾目录"));
-        QCOMPARE(lines.at(18), QStringLiteral(" vv.    显示青禾版本信息"));
-        QCOMPARE(lines.at(21), QString());
+        QCOMPARE(text, quick_command_text());
     }
 
     void placement_data()

@@ -158,32 +158,6 @@ private slots:
         QVERIFY(!w.is_extended());
     }
 
-    void mode_text_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("caps");
-        QTest::addColumn<int>("font");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("wubi") << 0 << 0 << 0 << "五笔字型";
-        QTest::newRow("wubi trad") << 0 << 0 << 1 << "五筆字型";
-        QTest::newRow("wbpy") << 1 << 0 << 0 << "五笔拼音";
-        QTest::newRow("wbpy trad") << 1 << 0 << 1 << "五筆拼音";
-        QTest::newRow("pinyin") << 2 << 0 << 0 << "拼音输入";
-        QTest::newRow("pinyin trad") << 2 << 0 << 1 << "拼音輸入";
-        QTest::newRow("english") << 3 << 0 << 1 << "英文";
-        QTest::newRow("caps over any mode") << 2 << 1 << 0 << "大写字母";
-        QTest::newRow("caps trad") << 3 << 1 << 1 << "大寫字母";
-        QTest::newRow("unknown mode") << 7 << 0 << 0 << "";
-    }
-    void mode_text()
-    {
-        QFETCH(int, mode);
-        QFETCH(int, caps);
-        QFETCH(int, font);
-        QFETCH(QString, text);
-        QCOMPARE(ToolbarWin::input_mode_text(mode, caps, CharFontMode(font)), text);
-    }
-
     void caps_and_font_redraw_the_mode_text()
     {
         ToolbarWin w;
