@@ -138,16 +138,17 @@ QStringList Settings::get_customShortcutFunction_display_names()
             QStringLiteral("标点自动配对")};
 }
 
+// The Ctrl rows of the key table follow the order of the functions.
 QString Settings::get_customShortcutFunction_key(CustomShortcutFunction func)
 {
-    static const char *const keys[CUSTOM_SHORTCUT_FUNCTION_COUNT] = {
-        "backFindCode",     "onlineAddWord",   "onlineDelWord",  "switchVKb",
-        "switchCharSet",    "switchInputMode", "switchChttrans", "showHideToolbar",
-        "showHideCandiWin", "switchLexicon",   "switchSkin",     "quickDelScreenItem",
-        "markAutoPair"};
-    if (func < 0 || func >= CUSTOM_SHORTCUT_FUNCTION_COUNT)
-        return QString();
-    return QString::fromLatin1(keys[func]);
+    int index = 0;
+    for (const SettingKey &row : setting_keys()) {
+        if (row.form != SettingForm::CtrlShortcut)
+            continue;
+        if (index++ == func)
+            return QString::fromLatin1(row.key);
+    }
+    return QString();
 }
 
 SingleShortcutKey Settings::convert_name_to_singleShortcutKey(const QString &name)
@@ -360,64 +361,11 @@ void Settings::set_candi_page_key(CandiPageShortcutKey key)
 
 void Settings::restore_default_shortcutkey()
 {
-    SettingShortcutKey &s = s_shortcutKeyBuf;
-    s.backFindCode = KEY_SLASH;
-    s.onlineAddWord = KEY_EQUAL;
-    s.onlineDelWord = KEY_DASH;
-    s.switchVKb = KEY_ESC;
-    s.switchCharSet = KEY_M;
-    s.switchInputMode = KEY_BACK_SLASH;
-    s.switchChttrans = KEY_J;
-    s.showHideToolbar = KEY_LEFT;
-    s.showHideCandiWin = KEY_RIGHT;
-    s.switchLexicon = KEY_QUOTE;
-    s.switchSkin = KEY_NONE;
-    s.quickDelScreenItem = KEY_BACKSPACE;
-    s.markAutoPair = KEY_DEL;
-    s.tempEnglish = SKEY_NONE;
-    s.shortcutInput = SKEY_NONE;
-    s.tempPinyin = SKEY_BACK_QUOTE;
-    s.cnEnSwitch = KEY_SHIFT;
-    s.disableFullHalfSwitch = false;
-    s.disableAllShortcutKey = false;
+    restore_rows([](const SettingKey &row) { return qstrcmp(row.group, "ShortcutKey") == 0; });
     mark_notify();
 }
 
 void Settings::restore_default_customkey()
 {
-    // Code points of the default symbols: soft keyboard, soft keyboard with
-    // Shift, punctuation, punctuation with Shift; 0 is the empty string.
-    static const char32_t table[SYMBOL_KEY_COUNT][4] = {
-        {0x02C9, 0, 0, 0xFF09},      {0xFF0C, 0, 0, 0xFF01}, {0x3001, 0, 0, 0x00B7},
-        {0xFF1B, 0, 0, 0x0023},      {0xFF1A, 0, 0, 0xFFE5}, {0xFF1F, 0, 0, 0x0025},
-        {0xFF01, 0, 0, 0x2026},      {0x2026, 0, 0, 0x2014}, {0x2014, 0, 0, 0x002A},
-        {0x2022, 0, 0, 0xFF08}, // 0-9
-        {0x3014, 0, 0, 0},           {0xFF08, 0, 0, 0},      {0x3010, 0, 0, 0},
-        {0x3008, 0, 0, 0},           {0x201C, 0, 0, 0},      {0x3009, 0, 0, 0},
-        {0x300A, 0, 0, 0},           {0x300B, 0, 0, 0},      {0x2236, 0, 0, 0},
-        {0x300C, 0, 0, 0},           {0x300D, 0, 0, 0},      {0x300E, 0, 0, 0},
-        {0xFF3B, 0, 0, 0},           {0xFF09, 0, 0, 0},      {0xFF02, 0, 0, 0},
-        {0xFF07, 0, 0, 0},           {0x2018, 0, 0, 0},      {0x201D, 0, 0, 0},
-        {0x3015, 0, 0, 0},           {0x3005, 0, 0, 0},      {0x2016, 0, 0, 0},
-        {0x3011, 0, 0, 0},           {0x2019, 0, 0, 0},      {0x3017, 0, 0, 0},
-        {0xFF5E, 0, 0, 0},           {0x3016, 0, 0, 0}, // A-Z
-        {0x3002, 0, 0x0060, 0x007E},                    // `
-        {0x02C7, 0, 0xFF0D, 0x2014},                    // -
-        {0x00A8, 0, 0xFF1D, 0x002B},                    // =
-        {0x0060, 0, 0x005B, 0x007B},                    // [
-        {0x007C, 0, 0x005D, 0x007D},                    // ]
-        {0x0022, 0, 0x3001, 0xFF5C},                    // backslash
-        {0x300F, 0, 0xFF1B, 0xFF1A},                    // ;
-        {0x002E, 0, 0x2019, 0},                         // '
-        {0xFF3D, 0, 0xFF0C, 0},                         // ,
-        {0x4E2D, 0, 0x3002, 0},                         // .
-        {0x56FD, 0, 0x3001, 0xFF1F},                    // /
-    };
-    auto text = [](char32_t cp) { return cp ? QString::fromUcs4(&cp, 1) : QString(); };
-    for (int k = 0; k < SYMBOL_KEY_COUNT; ++k) {
-        s_customKeyBuf[k].charNormal = text(table[k][0]);
-        s_customKeyBuf[k].charShift = text(table[k][1]);
-        s_customKeyBuf[k].markNormal = text(table[k][2]);
-        s_customKeyBuf[k].markShift = text(table[k][3]);
-    }
+    restore_rows([](const SettingKey &row) { return row.form == SettingForm::SymbolList; });
 }
