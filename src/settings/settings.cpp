@@ -243,13 +243,13 @@ QString Settings::get_custom_mark_value()
 void Settings::set_custom_char_value(const QString &value)
 {
     parse_symbol_list(value, &SettingCustomKey::charNormal, &SettingCustomKey::charShift,
-                     s_customKey);
+                      s_customKey);
 }
 
 void Settings::set_custom_mark_value(const QString &value)
 {
     parse_symbol_list(value, &SettingCustomKey::markNormal, &SettingCustomKey::markShift,
-                     s_customKey);
+                      s_customKey);
 }
 
 // ---- lexicons, skins, page mode --------------------------------------------

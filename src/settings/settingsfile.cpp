@@ -511,8 +511,8 @@ void write_row(QSettings &ini, const SettingKey &row, const QString &lexicon)
         ini.setValue(key, Settings::get_singleShortcutKey_name_1(SingleShortcutKey(value.toInt())));
         break;
     case SettingForm::SwitchShortcut:
-        ini.setValue(key, Settings::get_cnEnSwitchShortcutKey_name_1(
-                              CnEnSwitchShortcutKey(value.toInt())));
+        ini.setValue(
+            key, Settings::get_cnEnSwitchShortcutKey_name_1(CnEnSwitchShortcutKey(value.toInt())));
         break;
     case SettingForm::Lexicon:
         ini.setValue(key, lexicon);

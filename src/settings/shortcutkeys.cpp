@@ -1,5 +1,7 @@
 // The shortcut vocabularies: display and stored names, the conversions from
 // stored names, the shortcut accessors and the default keys and symbols.
+#include "settings/shortcutkeys.h"
+
 #include "settings/settings.h"
 
 #include <QDebug>
@@ -368,4 +370,64 @@ void Settings::restore_default_shortcutkey()
 void Settings::restore_default_customkey()
 {
     restore_rows([](const SettingKey &row) { return row.form == SettingForm::SymbolList; });
+}
+
+// ---- clash and free-key rules ----------------------------------------------------
+
+namespace {
+bool is_shift_switch(CnEnSwitchShortcutKey key)
+{
+    return key == KEY_LEFT_SHIFT || key == KEY_RIGHT_SHIFT || key == KEY_SHIFT;
+}
+
+bool is_ctrl_switch(CnEnSwitchShortcutKey key)
+{
+    return key == KEY_LEFT_CTRL || key == KEY_RIGHT_CTRL || key == KEY_CTRL;
+}
+} // namespace
+
+ShortcutClash recode_select_clash(RcodeSelectShortcutKey choice, CandiPageShortcutKey page,
+                                  CnEnSwitchShortcutKey cnEnSwitch)
+{
+    if (choice == RCODE_COMMA_PERIOD && page == PAGE_COMMA_PERIOD)
+        return ShortcutClash::PageKeys;
+    if (switch_key_clash(cnEnSwitch, choice) != ShortcutClash::None)
+        return ShortcutClash::SwitchKey;
+    return ShortcutClash::None;
+}
+
+ShortcutClash page_key_clash(CandiPageShortcutKey choice, RcodeSelectShortcutKey recode)
+{
+    return choice == PAGE_COMMA_PERIOD && recode == RCODE_COMMA_PERIOD ? ShortcutClash::RecodeKeys
+                                                                       : ShortcutClash::None;
+}
+
+ShortcutClash switch_key_clash(CnEnSwitchShortcutKey choice, RcodeSelectShortcutKey recode)
+{
+    const bool clash = (is_ctrl_switch(choice) && recode == RCODE_LCTRL_RCTRL) ||
+                       (is_shift_switch(choice) && recode == RCODE_LSHIFT_RSHIFT);
+    return clash ? ShortcutClash::RecodeKeys : ShortcutClash::None;
+}
+
+QVector<CombineShortcutKey> free_ctrl_keys(CustomShortcutFunction func,
+                                           const QVector<CombineShortcutKey> &assigned)
+{
+    QVector<CombineShortcutKey> free;
+    for (int v = 0; v < COMBINE_SHORTCUT_KEY_COUNT; ++v) {
+        bool taken = false;
+        for (int f = 0; f < assigned.size() && v != KEY_NONE && !taken; ++f)
+            taken = f != func && assigned.at(f) == v;
+        if (!taken)
+            free << CombineShortcutKey(v);
+    }
+    return free;
+}
+
+QVector<SingleShortcutKey> free_single_keys(SingleShortcutKey other1, SingleShortcutKey other2)
+{
+    QVector<SingleShortcutKey> free;
+    for (int v = 0; v < SINGLE_SHORTCUT_KEY_COUNT; ++v)
+        if (v == SKEY_NONE || (v != other1 && v != other2))
+            free << SingleShortcutKey(v);
+    return free;
 }
