@@ -292,32 +292,35 @@ bool Settings::is_show_all_group()
 
 // ---- whole store -----------------------------------------------------------
 
+// Every record of the store from the other copy into `to`.
+void Settings::copy_records(SettingCopy to)
+{
+    const auto copy = [to](auto &committed, auto &working) {
+        if (to == SettingCopy::Committed)
+            committed = working;
+        else
+            working = committed;
+    };
+    copy(s_common, s_commonBuf);
+    copy(s_advance, s_advanceBuf);
+    copy(s_others, s_othersBuf);
+    copy(s_ui, s_uiBuf);
+    copy(s_candidateWinUi, s_candidateWinUiBuf);
+    copy(s_candidateWinOption, s_candidateWinOptionBuf);
+    copy(s_shortcutKey, s_shortcutKeyBuf);
+    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
+        copy(s_customKey[i], s_customKeyBuf[i]);
+    copy(s_isShowAllGroup, s_isShowAllGroupBuf);
+}
+
 void Settings::copy_all_buffer_to_setting_data()
 {
-    s_common = s_commonBuf;
-    s_advance = s_advanceBuf;
-    s_others = s_othersBuf;
-    s_ui = s_uiBuf;
-    s_candidateWinUi = s_candidateWinUiBuf;
-    s_candidateWinOption = s_candidateWinOptionBuf;
-    s_shortcutKey = s_shortcutKeyBuf;
-    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
-        s_customKey[i] = s_customKeyBuf[i];
-    s_isShowAllGroup = s_isShowAllGroupBuf;
+    copy_records(SettingCopy::Committed);
 }
 
 void Settings::copy_all_setting_data_to_buffer()
 {
-    s_commonBuf = s_common;
-    s_advanceBuf = s_advance;
-    s_othersBuf = s_others;
-    s_uiBuf = s_ui;
-    s_candidateWinUiBuf = s_candidateWinUi;
-    s_candidateWinOptionBuf = s_candidateWinOption;
-    s_shortcutKeyBuf = s_shortcutKey;
-    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
-        s_customKeyBuf[i] = s_customKey[i];
-    s_isShowAllGroupBuf = s_isShowAllGroup;
+    copy_records(SettingCopy::Working);
     s_settingDataIsChanged = false;
     s_needNotifyFcitx = false;
 }

@@ -309,6 +309,9 @@ private:
     friend const QVector<SettingKey> &setting_keys();
 
     static void restore_rows(bool (*wanted)(const SettingKey &));
+    static void copy_records(SettingCopy to);
+    // Commits one key's working value and writes that key alone.
+    static void commit_and_write_one(const char *group, const char *key);
     static void read_all_groups(class QSettings &ini);
     static void write_all_groups(class QSettings &ini);
     static CombineShortcutKey *shortcut_field(SettingShortcutKey &group,

@@ -668,37 +668,45 @@ void write_one(const char *group, const char *key, const QVariant &value)
 }
 } // namespace
 
+void Settings::commit_and_write_one(const char *group, const char *key)
+{
+    for (const SettingKey &row : setting_keys()) {
+        if (qstrcmp(row.group, group) != 0 || qstrcmp(row.key, key) != 0)
+            continue;
+        const QVariant value = row.get(SettingCopy::Working);
+        row.set(SettingCopy::Committed, value);
+        write_one(group, key, value);
+        return;
+    }
+    qWarning() << "no settings key" << group << key;
+}
+
 void Settings::save_cur_skin_id_to_file()
 {
-    s_ui.curSkinId = s_uiBuf.curSkinId;
-    write_one("Ui", "curSkinId", s_ui.curSkinId);
+    commit_and_write_one("Ui", "curSkinId");
     emit g_settings.signal_setting_data_changed_to_local();
 }
 
 void Settings::save_hide_toolbar_flg_to_file()
 {
-    s_ui.hideToolbar = s_uiBuf.hideToolbar;
-    write_one("Ui", "hideToolbar", s_ui.hideToolbar);
+    commit_and_write_one("Ui", "hideToolbar");
     emit g_settings.signal_setting_data_changed_to_local();
 }
 
 void Settings::save_hide_candiwin_flg_to_file()
 {
-    s_candidateWinOption.hideCandiWin = s_candidateWinOptionBuf.hideCandiWin;
-    write_one("CandidateWinOptions", "hideCandiWin", s_candidateWinOption.hideCandiWin);
+    commit_and_write_one("CandidateWinOptions", "hideCandiWin");
     emit g_settings.signal_setting_data_changed_to_local();
 }
 
 void Settings::save_smart_mark_flg_to_file()
 {
-    s_common.smartMark = s_commonBuf.smartMark;
-    write_one("Common", "smartMark", s_common.smartMark);
+    commit_and_write_one("Common", "smartMark");
 }
 
 void Settings::save_recode_calib_flg_to_file()
 {
-    s_advance.recodeCalib = s_advanceBuf.recodeCalib;
-    write_one("Advanced", "recodeCalib", s_advance.recodeCalib);
+    commit_and_write_one("Advanced", "recodeCalib");
 }
 
 void Settings::save_cur_used_lexicon_to_file(const QString &requested)
