@@ -314,8 +314,6 @@ private:
     static void commit_and_write_one(const char *group, const char *key);
     static void read_all_groups(class QSettings &ini);
     static void write_all_groups(class QSettings &ini);
-    static CombineShortcutKey *shortcut_field(SettingShortcutKey &group,
-                                              CustomShortcutFunction func);
     static void set_single_key_by_display_name(SingleShortcutKey SettingShortcutKey::*field,
                                                const QString &displayName);
 };

@@ -140,17 +140,24 @@ QStringList Settings::get_customShortcutFunction_display_names()
             QStringLiteral("标点自动配对")};
 }
 
-// The Ctrl rows of the key table follow the order of the functions.
-QString Settings::get_customShortcutFunction_key(CustomShortcutFunction func)
+namespace {
+// The key-table row of a function's Ctrl key: the Ctrl rows follow the
+// order of the functions. Null outside the functions.
+const SettingKey *ctrl_row(CustomShortcutFunction func)
 {
     int index = 0;
     for (const SettingKey &row : setting_keys()) {
-        if (row.form != SettingForm::CtrlShortcut)
-            continue;
-        if (index++ == func)
-            return QString::fromLatin1(row.key);
+        if (row.form == SettingForm::CtrlShortcut && index++ == func)
+            return &row;
     }
-    return QString();
+    return nullptr;
+}
+} // namespace
+
+QString Settings::get_customShortcutFunction_key(CustomShortcutFunction func)
+{
+    const SettingKey *row = ctrl_row(func);
+    return row ? QString::fromLatin1(row->key) : QString();
 }
 
 SingleShortcutKey Settings::convert_name_to_singleShortcutKey(const QString &name)
@@ -184,56 +191,21 @@ CnEnSwitchShortcutKey Settings::convert_name_to_cnEnSwitchShortcutKey(const QStr
     return KEY_SWITCH_NONE;
 }
 
-CombineShortcutKey *Settings::shortcut_field(SettingShortcutKey &group, CustomShortcutFunction func)
-{
-    switch (func) {
-    case CSF_BACK_FIND_CODE:
-        return &group.backFindCode;
-    case CSF_ONLINE_ADD_WORD:
-        return &group.onlineAddWord;
-    case CSF_ONLINE_DEL_WORD:
-        return &group.onlineDelWord;
-    case CSF_SWITCH_VKB:
-        return &group.switchVKb;
-    case CSF_SWITCH_CHAR_SET:
-        return &group.switchCharSet;
-    case CSF_SWITCH_INPUT_MODE:
-        return &group.switchInputMode;
-    case CSF_SWITCH_CHTTRANS:
-        return &group.switchChttrans;
-    case CSF_SHOW_HIDE_TOOLBAR:
-        return &group.showHideToolbar;
-    case CSF_SHOW_HIDE_CANDI_WIN:
-        return &group.showHideCandiWin;
-    case CSF_SWITCH_LEXICON:
-        return &group.switchLexicon;
-    case CSF_SWITCH_SKIN:
-        return &group.switchSkin;
-    case CSF_QUICK_DEL_SCREEN_ITEM:
-        return &group.quickDelScreenItem;
-    case CSF_MARK_AUTO_PAIR:
-        return &group.markAutoPair;
-    case CUSTOM_SHORTCUT_FUNCTION_COUNT:
-        break;
-    }
-    return nullptr;
-}
-
 CombineShortcutKey Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction func)
 {
-    const CombineShortcutKey *field = shortcut_field(s_shortcutKeyBuf, func);
-    return field ? *field : KEY_NONE;
+    const SettingKey *row = ctrl_row(func);
+    return row ? CombineShortcutKey(row->get(SettingCopy::Working).toInt()) : KEY_NONE;
 }
 
 void Settings::set_customShortcutFunc_shortcutkey(CustomShortcutFunction func,
                                                   CombineShortcutKey key)
 {
-    CombineShortcutKey *field = shortcut_field(s_shortcutKeyBuf, func);
-    if (!field) {
+    const SettingKey *row = ctrl_row(func);
+    if (!row) {
         qWarning() << "shortcut function" << int(func) << "is invalid!";
         return;
     }
-    *field = key;
+    row->set(SettingCopy::Working, int(key));
     mark_notify();
 }
 
