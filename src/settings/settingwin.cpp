@@ -59,20 +59,20 @@ QString rgb_style(const QColor &c)
     return QStringLiteral("color:rgb(%1,%2,%3);").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-// The question asked before a choice that shares keys with another function.
+// The question asked before a choice that shares keys with another function;
+// empty when it shares none.
 QString clash_question(ShortcutClash clash)
 {
-    switch (clash) {
-    case ShortcutClash::PageKeys:
-        return QStringLiteral("您设置的快捷键将与上下翻页键冲突，确认设置？");
-    case ShortcutClash::SwitchKey:
-        return QStringLiteral("您设置的快捷键将与中英文切换键冲突，确认设置？");
-    case ShortcutClash::RecodeKeys:
-        return QStringLiteral("您设置的快捷键将与二三重码选择键冲突，确认设置？");
-    case ShortcutClash::None:
-        break;
-    }
-    return QString();
+    const char *shared = nullptr;
+    if (clash == ShortcutClash::PageKeys)
+        shared = "上下翻页键";
+    else if (clash == ShortcutClash::SwitchKey)
+        shared = "中英文切换键";
+    else if (clash == ShortcutClash::RecodeKeys)
+        shared = "二三重码选择键";
+    return shared ? QStringLiteral("您设置的快捷键将与%1冲突，确认设置？")
+                        .arg(QString::fromUtf8(shared))
+                  : QString();
 }
 
 void set_items_once(QComboBox *box, const QStringList &items)
