@@ -232,42 +232,24 @@ void Settings::set_custom_key_info(SymbolKeyIdx idx, const CustomKeyValue &value
 
 QString Settings::get_custom_char_value()
 {
-    QString out;
-    for (const SettingCustomKey &key : s_customKey)
-        out += key.charNormal + QLatin1Char(' ') + key.charShift + QLatin1Char(' ');
-    return out;
+    return symbol_list(s_customKey, &SettingCustomKey::charNormal, &SettingCustomKey::charShift);
 }
 
 QString Settings::get_custom_mark_value()
 {
-    QString out;
-    for (const SettingCustomKey &key : s_customKey)
-        out += key.markNormal + QLatin1Char(' ') + key.markShift + QLatin1Char(' ');
-    return out;
-}
-
-// Piece 2k and 2k+1 belong to key k; a key is assigned only while both of
-// its pieces exist, so a short list leaves the later keys as they were.
-static void parse_value_list(const QString &value, QString SettingCustomKey::*first,
-                             QString SettingCustomKey::*second, SettingCustomKey *keys)
-{
-    const QStringList pieces = value.split(QLatin1Char(' '));
-    for (int k = 0; k < SYMBOL_KEY_COUNT && 2 * k + 1 < pieces.size(); ++k) {
-        keys[k].*first = pieces.at(2 * k);
-        keys[k].*second = pieces.at(2 * k + 1);
-    }
+    return symbol_list(s_customKey, &SettingCustomKey::markNormal, &SettingCustomKey::markShift);
 }
 
 void Settings::set_custom_char_value(const QString &value)
 {
-    parse_value_list(value, &SettingCustomKey::charNormal, &SettingCustomKey::charShift,
-                     s_customKey);
+    parse_symbol_list(value, &SettingCustomKey::charNormal, &SettingCustomKey::charShift,
+                      s_customKey);
 }
 
 void Settings::set_custom_mark_value(const QString &value)
 {
-    parse_value_list(value, &SettingCustomKey::markNormal, &SettingCustomKey::markShift,
-                     s_customKey);
+    parse_symbol_list(value, &SettingCustomKey::markNormal, &SettingCustomKey::markShift,
+                      s_customKey);
 }
 
 // ---- lexicons, skins, page mode --------------------------------------------
@@ -310,108 +292,49 @@ bool Settings::is_show_all_group()
 
 // ---- whole store -----------------------------------------------------------
 
+// Every record of the store from the other copy into `to`.
+void Settings::copy_records(SettingCopy to)
+{
+    const auto copy = [to](auto &committed, auto &working) {
+        if (to == SettingCopy::Committed)
+            committed = working;
+        else
+            working = committed;
+    };
+    copy(s_common, s_commonBuf);
+    copy(s_advance, s_advanceBuf);
+    copy(s_others, s_othersBuf);
+    copy(s_ui, s_uiBuf);
+    copy(s_candidateWinUi, s_candidateWinUiBuf);
+    copy(s_candidateWinOption, s_candidateWinOptionBuf);
+    copy(s_shortcutKey, s_shortcutKeyBuf);
+    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
+        copy(s_customKey[i], s_customKeyBuf[i]);
+    copy(s_isShowAllGroup, s_isShowAllGroupBuf);
+}
+
 void Settings::copy_all_buffer_to_setting_data()
 {
-    s_common = s_commonBuf;
-    s_advance = s_advanceBuf;
-    s_others = s_othersBuf;
-    s_ui = s_uiBuf;
-    s_candidateWinUi = s_candidateWinUiBuf;
-    s_candidateWinOption = s_candidateWinOptionBuf;
-    s_shortcutKey = s_shortcutKeyBuf;
-    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
-        s_customKey[i] = s_customKeyBuf[i];
-    s_isShowAllGroup = s_isShowAllGroupBuf;
+    copy_records(SettingCopy::Committed);
 }
 
 void Settings::copy_all_setting_data_to_buffer()
 {
-    s_commonBuf = s_common;
-    s_advanceBuf = s_advance;
-    s_othersBuf = s_others;
-    s_uiBuf = s_ui;
-    s_candidateWinUiBuf = s_candidateWinUi;
-    s_candidateWinOptionBuf = s_candidateWinOption;
-    s_shortcutKeyBuf = s_shortcutKey;
-    for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
-        s_customKeyBuf[i] = s_customKey[i];
-    s_isShowAllGroupBuf = s_isShowAllGroup;
+    copy_records(SettingCopy::Working);
     s_settingDataIsChanged = false;
     s_needNotifyFcitx = false;
 }
 
-void Settings::restore_default_groups()
+// The working copy of every row the filter picks takes its restore value.
+void Settings::restore_rows(bool (*wanted)(const SettingKey &))
 {
-    s_commonBuf.codeRemind = true;
-    s_commonBuf.spaceFullWhenCharHalf = false;
-    s_commonBuf.wordThink = false;
-    s_commonBuf.smartMark = true;
-    s_commonBuf.remindExistWord = false;
-    s_commonBuf.alertWhenEmptyCode = true;
-    s_commonBuf.useAudioFile = true;
-    s_commonBuf.autoAdjustFreq = false;
-
-    s_advanceBuf.shiftCommitChar = true;
-    s_advanceBuf.inputStatistic = false;
-    s_advanceBuf.typeEffect = false;
-    s_advanceBuf.recodeCalib = false;
-    s_advanceBuf.autoWordGroupOpt = AWG_VANISH_ON_CLOSE;
-
-    s_othersBuf.autoToEnStr = QStringLiteral("www. ftp: http mail. bbs.");
-    s_othersBuf.autoToHalfMark = QStringLiteral(".");
-    s_othersBuf.autoToHalfMarkFlg = false;
-
-    s_uiBuf.curSkinId = QStringLiteral("default");
-    s_uiBuf.toolbarAutoLocate = false;
-    s_uiBuf.toolbarAutoExpand = false;
-    s_uiBuf.uiAudioEffect = false;
-    s_uiBuf.showRealtimeHelp = true;
-    s_uiBuf.hideToolbar = false;
-    s_uiBuf.toolbarTransparency = 0;
-
-    SettingCandidateWinUi &cw = s_candidateWinUiBuf;
-    cw.candiWinDispMode = CANDIWIN_HORIZONTAL;
-    cw.separateChar = '.';
-    cw.useGradientColor = false;
-    cw.useBgImage = false;
-    cw.enableTiled = false;
-    cw.radius = 5;
-    cw.transparency = 0;
-    cw.candiWordCount = 5;
-    cw.candiCharCount = 9;
-    cw.candiTextFont = QFont(QStringLiteral("Ubuntu"));
-    cw.candiTextFont.setPointSize(14);
-    cw.bgColor = QColor(0xff, 0xff, 0xff);
-    cw.gradientColor0 = QColor(0xff, 0xff, 0xff);
-    cw.gradientColor1 = QColor(0xff, 0xff, 0xff);
-    cw.borderColor = QColor(0xa4, 0xc1, 0xe2);
-    cw.bgImage.clear();
-    cw.candiWordTextColor = QColor(0x5f, 0x5b, 0x52);
-    cw.candiPromptTextColor = QColor(0x5f, 0x5b, 0x52);
-
-    SettingCandidateWinOption &co = s_candidateWinOptionBuf;
-    co.recodeSelectKey = RCODE_SEMICOLON_QUOTE;
-    co.secondRecodeKey = QStringLiteral("KEY_SEMICOLON");
-    co.thirdRecodeKey = QStringLiteral("KEY_QUOTE");
-    co.candiPageKey = PAGE_DASH_EQUAL;
-    co.prevPageKey = QStringLiteral("KEY_DASH");
-    co.nextPageKey = QStringLiteral("KEY_EQUAL");
-    co.cursorFollow = true;
-    co.hideCandiWin = false;
-    co.showOpRemindInfo = true;
-    co.shiftSelectRecode = false;
+    for (const SettingKey &row : setting_keys())
+        if (row.set && row.restore.isValid() && wanted(row))
+            row.set(SettingCopy::Working, row.restore);
 }
 
 void Settings::slot_restore_default_all_config()
 {
-    restore_default_groups();
-    s_isShowAllGroupBuf = false;
-    restore_default_shortcutkey();
-    restore_default_customkey();
-    s_miscSetting = true;
-    {
-        QMutexLocker lock(&lexicon_name_mutex());
-        s_curUsedLexicon = QStringLiteral("default");
-    }
+    restore_rows([](const SettingKey &) { return true; });
     mark_notify();
 }

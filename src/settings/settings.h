@@ -12,6 +12,7 @@
 // load_all_setting_data_from_file() before any window exists.
 #pragma once
 
+#include "settings/settingkeys.h"
 #include "settings/settingtypes.h"
 
 #include <QColor>
@@ -304,11 +305,15 @@ protected:
     static QMap<CnEnSwitchShortcutKey, QString> s_cnEnSwitchShortcutKeyName;
 
 private:
-    static void restore_default_groups();
+    // The key table reaches the fields of both copies.
+    friend const QVector<SettingKey> &setting_keys();
+
+    static void restore_rows(bool (*wanted)(const SettingKey &));
+    static void copy_records(SettingCopy to);
+    // Commits one key's working value and writes that key alone.
+    static void commit_and_write_one(const char *group, const char *key);
     static void read_all_groups(class QSettings &ini);
     static void write_all_groups(class QSettings &ini);
-    static CombineShortcutKey *shortcut_field(SettingShortcutKey &group,
-                                              CustomShortcutFunction func);
     static void set_single_key_by_display_name(SingleShortcutKey SettingShortcutKey::*field,
                                                const QString &displayName);
 };

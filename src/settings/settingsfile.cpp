@@ -388,36 +388,136 @@ QString font_to_string(const QFont &font)
     return font.family() + QLatin1Char(' ') + QString::number(font.pointSize());
 }
 
-QString lexicon_table(const QString &lexicon, const char *file)
-{
-    return lexicon + QLatin1Char('/') + QLatin1String(file);
-}
-
 // The lexicon in use, from the Misc group. The engine finds its tables by
 // wubiTable and pinyinTable ("<lexicon>/corelex.mb"), the panel by
 // curUsedLexicon; the panel always writes the three together. A name in any
 // of them that leads out of data/mb/ means the file was edited by hand:
 // the lexicon falls back to "default", which the next save writes into all
 // three.
-QString read_lexicon_name(QSettings &ini)
+QString read_lexicon_name(QSettings &ini, const SettingKey &lexiconRow)
 {
     QString lexicon = valid_data_dir_name_or_default(
-        read_string(ini, QStringLiteral("curUsedLexicon"), QStringLiteral("default")),
-        QStringLiteral("Misc/curUsedLexicon"));
-    const std::pair<const char *, const char *> tables[] = {{"wubiTable", "corelex.mb"},
-                                                            {"pinyinTable", "attach.mb"}};
-    for (const auto &[key, file] : tables) {
-        if (!ini.contains(QLatin1String(key)))
+        read_string(ini, QLatin1String(lexiconRow.key), lexiconRow.absent.toString()),
+        lexiconRow.path());
+    for (const SettingKey &row : setting_keys()) {
+        if (row.form != SettingForm::LexiconTable || qstrcmp(row.group, lexiconRow.group) != 0)
             continue;
-        const QString value = read_string(ini, QLatin1String(key), QString());
-        const QString suffix = QLatin1Char('/') + QLatin1String(file);
+        const QString key = QLatin1String(row.key);
+        if (!ini.contains(key))
+            continue;
+        const QString value = read_string(ini, key, QString());
+        const QString suffix = QLatin1Char('/') + QLatin1String(row.file);
         const QString name = value.endsWith(suffix) ? value.chopped(suffix.size()) : value;
         // The warning names the key; the whole lexicon goes back to default.
-        if (valid_data_dir_name_or_default(name, QStringLiteral("Misc/") + QLatin1String(key)) !=
-            name)
+        if (valid_data_dir_name_or_default(name, row.path()) != name)
             lexicon = QStringLiteral("default");
     }
     return lexicon;
+}
+
+// One key into the committed copy. The current group of ini is the row's.
+void read_row(QSettings &ini, const SettingKey &row)
+{
+    const QString key = QLatin1String(row.key);
+    const auto set = [&](const QVariant &value) { row.set(SettingCopy::Committed, value); };
+    switch (row.form) {
+    case SettingForm::Bool:
+        set(read_bool(ini, key, row.absent.toBool()));
+        break;
+    case SettingForm::Int:
+        set(read_int(ini, key, row.absent.toInt(), row.lo, row.hi));
+        break;
+    case SettingForm::Enum:
+        set(read_enum(ini, key, row.absent.toInt(), row.hi));
+        break;
+    case SettingForm::String:
+        set(read_string(ini, key, row.absent.toString()));
+        break;
+    case SettingForm::DataDirName:
+        set(valid_data_dir_name_or_default(read_string(ini, key, row.absent.toString()),
+                                           row.path()));
+        break;
+    case SettingForm::Colour:
+        set(QVariant::fromValue(read_color(ini, key)));
+        break;
+    case SettingForm::Char:
+        set(int(uchar(read_char(ini, key))));
+        break;
+    case SettingForm::Font: {
+        QFont font = row.get(SettingCopy::Committed).value<QFont>();
+        read_font(ini, key, font);
+        set(QVariant::fromValue(font));
+        break;
+    }
+    case SettingForm::CtrlShortcut:
+        set(int(Settings::convert_name_to_combineShortcutKey(read_string(ini, key, QString()))));
+        break;
+    case SettingForm::SingleShortcut:
+        set(int(Settings::convert_name_to_singleShortcutKey(read_string(ini, key, QString()))));
+        break;
+    case SettingForm::SwitchShortcut:
+        set(int(Settings::convert_name_to_cnEnSwitchShortcutKey(read_string(ini, key, QString()))));
+        break;
+    case SettingForm::SymbolList:
+        if (ini.contains(key))
+            set(read_string(ini, key, QString()));
+        break;
+    case SettingForm::Lexicon:
+        set(read_lexicon_name(ini, row));
+        break;
+    case SettingForm::LexiconTable: // checked with the lexicon, written from it
+    case SettingForm::NotStored:
+        break;
+    }
+}
+
+// One key from the committed copy; the lexicon's tables follow its name.
+void write_row(QSettings &ini, const SettingKey &row, const QString &lexicon)
+{
+    const QString key = QLatin1String(row.key);
+    const QVariant value = row.get ? row.get(SettingCopy::Committed) : QVariant();
+    switch (row.form) {
+    case SettingForm::Bool:
+        ini.setValue(key, value.toBool());
+        break;
+    case SettingForm::Int:
+    case SettingForm::Enum:
+        ini.setValue(key, value.toInt());
+        break;
+    case SettingForm::String:
+    case SettingForm::DataDirName:
+    case SettingForm::SymbolList:
+        ini.setValue(key, value.toString());
+        break;
+    case SettingForm::Colour:
+        ini.setValue(key, value.value<QColor>());
+        break;
+    case SettingForm::Char:
+        ini.setValue(key, QVariant(QChar::fromLatin1(char(value.toInt()))));
+        break;
+    case SettingForm::Font:
+        ini.setValue(key, font_to_string(value.value<QFont>()));
+        break;
+    case SettingForm::CtrlShortcut:
+        ini.setValue(key, QStringLiteral("CTRL+") + Settings::get_combineShortcutKey_name_1(
+                                                        CombineShortcutKey(value.toInt())));
+        break;
+    case SettingForm::SingleShortcut:
+        ini.setValue(key, Settings::get_singleShortcutKey_name_1(SingleShortcutKey(value.toInt())));
+        break;
+    case SettingForm::SwitchShortcut:
+        ini.setValue(
+            key, Settings::get_cnEnSwitchShortcutKey_name_1(CnEnSwitchShortcutKey(value.toInt())));
+        break;
+    case SettingForm::Lexicon:
+        ini.setValue(key, lexicon);
+        break;
+    case SettingForm::LexiconTable:
+        ini.setValue(key, lexicon + QLatin1Char('/') + QLatin1String(row.file));
+        break;
+    case SettingForm::NotStored:
+        break;
+    }
 }
 
 } // namespace
@@ -429,227 +529,39 @@ QString Settings::config_file_path()
 
 void Settings::read_all_groups(QSettings &ini)
 {
-    ini.beginGroup(QStringLiteral("Common"));
-    s_common.codeRemind = read_bool(ini, QStringLiteral("codeRemind"), false);
-    s_common.spaceFullWhenCharHalf = read_bool(ini, QStringLiteral("spaceFullWhenCharHalf"), false);
-    s_common.wordThink = read_bool(ini, QStringLiteral("wordThink"), false);
-    s_common.smartMark = read_bool(ini, QStringLiteral("smartMark"), false);
-    s_common.remindExistWord = read_bool(ini, QStringLiteral("remindExistWord"), false);
-    s_common.alertWhenEmptyCode = read_bool(ini, QStringLiteral("alertWhenEmptyCode"), false);
-    s_common.autoAdjustFreq = read_bool(ini, QStringLiteral("autoAdjustFreq"), false);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("Advanced"));
-    s_advance.shiftCommitChar = read_bool(ini, QStringLiteral("shiftCommitChar"), false);
-    s_advance.typeEffect = read_bool(ini, QStringLiteral("typeEffect"), false);
-    s_advance.recodeCalib = read_bool(ini, QStringLiteral("recodeCalib"), false);
-    s_advance.autoWordGroupOpt =
-        AutoWordGroupOpt(read_enum(ini, QStringLiteral("autoWordGroupOpt"), AWG_FORBID, 3));
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("Others"));
-    s_others.autoToEnStr = read_string(ini, QStringLiteral("autoToEnStr"), QString());
-    s_others.autoToHalfMarkFlg = read_bool(ini, QStringLiteral("autoToHalfMarkFlg"), false);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("Ui"));
-    s_ui.curSkinId = valid_data_dir_name_or_default(
-        read_string(ini, QStringLiteral("curSkinId"), QStringLiteral("default")),
-        QStringLiteral("Ui/curSkinId"));
-    s_ui.toolbarAutoExpand = read_bool(ini, QStringLiteral("toolbarAutoExpand"), false);
-    s_ui.uiAudioEffect = read_bool(ini, QStringLiteral("uiAudioEffect"), false);
-    s_ui.showRealtimeHelp = read_bool(ini, QStringLiteral("showRealtimeHelp"), false);
-    s_ui.hideToolbar = read_bool(ini, QStringLiteral("hideToolbar"), false);
-    s_ui.toolbarTransparency = read_int(ini, QStringLiteral("toolbarTransparency"), 0, 0, 100);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("CandidateWinUi"));
-    SettingCandidateWinUi &cw = s_candidateWinUi;
-    cw.candiWinDispMode = CandiWinDispMode(
-        read_enum(ini, QStringLiteral("candiWinDispMode"), CANDIWIN_HORIZONTAL, 2));
-    cw.separateChar = read_char(ini, QStringLiteral("separateChar"));
-    cw.useGradientColor = read_bool(ini, QStringLiteral("useGradientColor"), false);
-    cw.useBgImage = read_bool(ini, QStringLiteral("useBgImage"), false);
-    cw.enableTiled = read_bool(ini, QStringLiteral("enableTiled"), false);
-    cw.radius = read_int(ini, QStringLiteral("radius"), 0, 0, 99);
-    cw.transparency = read_int(ini, QStringLiteral("transparency"), 0, 0, 100);
-    cw.candiWordCount = read_int(ini, QStringLiteral("candiWordCount"), 5, 1, 10);
-    cw.candiCharCount = read_int(ini, QStringLiteral("candiCharCount"), 0, 0, 99);
-    read_font(ini, QStringLiteral("candiTextFont"), cw.candiTextFont);
-    cw.bgColor = read_color(ini, QStringLiteral("bgColor"));
-    cw.gradientColor0 = read_color(ini, QStringLiteral("gradientColor0"));
-    cw.gradientColor1 = read_color(ini, QStringLiteral("gradientColor1"));
-    cw.borderColor = read_color(ini, QStringLiteral("borderColor"));
-    cw.bgImage = read_string(ini, QStringLiteral("bgImage"), QString());
-    cw.candiWordTextColor = read_color(ini, QStringLiteral("candiWordTextColor"));
-    cw.candiPromptTextColor = read_color(ini, QStringLiteral("candiPromptTextColor"));
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("CandidateWinOptions"));
-    SettingCandidateWinOption &co = s_candidateWinOption;
-    co.recodeSelectKey = RcodeSelectShortcutKey(read_enum(
-        ini, QStringLiteral("recodeSelectKey"), RCODE_SEMICOLON_QUOTE, RCODE_SELECT_KEY_COUNT));
-    co.secondRecodeKey = read_string(ini, QStringLiteral("secondRecodeKey"), QString());
-    co.thirdRecodeKey = read_string(ini, QStringLiteral("thirdRecodeKey"), QString());
-    co.candiPageKey = CandiPageShortcutKey(
-        read_enum(ini, QStringLiteral("candiPageKey"), PAGE_DASH_EQUAL, CANDI_PAGE_KEY_COUNT));
-    co.prevPageKey = read_string(ini, QStringLiteral("prevPageKey"), QString());
-    co.nextPageKey = read_string(ini, QStringLiteral("nextPageKey"), QString());
-    co.cursorFollow = read_bool(ini, QStringLiteral("cursorFollow"), false);
-    co.hideCandiWin = read_bool(ini, QStringLiteral("hideCandiWin"), false);
-    co.showOpRemindInfo = read_bool(ini, QStringLiteral("showOpRemindInfo"), false);
-    co.shiftSelectRecode = read_bool(ini, QStringLiteral("shiftSelectRecode"), false);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("ShortcutKey"));
-    SettingShortcutKey &sk = s_shortcutKey;
-    for (int f = 0; f < CUSTOM_SHORTCUT_FUNCTION_COUNT; ++f) {
-        const auto func = CustomShortcutFunction(f);
-        *shortcut_field(sk, func) = convert_name_to_combineShortcutKey(
-            read_string(ini, get_customShortcutFunction_key(func), QString()));
+    for (const SettingKey &row : setting_keys()) {
+        if (!row.stored())
+            continue;
+        ini.beginGroup(QLatin1String(row.group));
+        read_row(ini, row);
+        ini.endGroup();
     }
-    sk.tempEnglish =
-        convert_name_to_singleShortcutKey(read_string(ini, QStringLiteral("tempEnglish"), {}));
-    sk.shortcutInput =
-        convert_name_to_singleShortcutKey(read_string(ini, QStringLiteral("shortcutInput"), {}));
-    sk.tempPinyin =
-        convert_name_to_singleShortcutKey(read_string(ini, QStringLiteral("tempPinyin"), {}));
-    sk.cnEnSwitch =
-        convert_name_to_cnEnSwitchShortcutKey(read_string(ini, QStringLiteral("cnEnSwitch"), {}));
-    sk.disableFullHalfSwitch = read_bool(ini, QStringLiteral("disableFullHalfSwitch"), false);
-    sk.disableAllShortcutKey = read_bool(ini, QStringLiteral("disableAllShortcutKey"), false);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("CoustomChar"));
-    if (ini.contains(QStringLiteral("valueList")))
-        set_custom_char_value(read_string(ini, QStringLiteral("valueList"), QString()));
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("CoustomMark"));
-    if (ini.contains(QStringLiteral("valueList")))
-        set_custom_mark_value(read_string(ini, QStringLiteral("valueList"), QString()));
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("Misc"));
-    {
-        const QString lexicon = read_lexicon_name(ini);
-        QMutexLocker lock(&lexicon_name_mutex());
-        s_curUsedLexicon = lexicon;
-    }
-    s_miscSetting = read_bool(ini, QStringLiteral("enterClear"), true);
-    ini.endGroup();
 }
 
+// Group by group, each synced before the next: the rows of a group follow
+// each other in the table.
 void Settings::write_all_groups(QSettings &ini)
 {
-    ini.beginGroup(QStringLiteral("Common"));
-    ini.setValue(QStringLiteral("codeRemind"), s_common.codeRemind);
-    ini.setValue(QStringLiteral("spaceFullWhenCharHalf"), s_common.spaceFullWhenCharHalf);
-    ini.setValue(QStringLiteral("wordThink"), s_common.wordThink);
-    ini.setValue(QStringLiteral("smartMark"), s_common.smartMark);
-    ini.setValue(QStringLiteral("remindExistWord"), s_common.remindExistWord);
-    ini.setValue(QStringLiteral("alertWhenEmptyCode"), s_common.alertWhenEmptyCode);
-    ini.setValue(QStringLiteral("autoAdjustFreq"), s_common.autoAdjustFreq);
-    ini.endGroup();
-    ini.sync();
-
-    ini.beginGroup(QStringLiteral("Advanced"));
-    ini.setValue(QStringLiteral("shiftCommitChar"), s_advance.shiftCommitChar);
-    ini.setValue(QStringLiteral("typeEffect"), s_advance.typeEffect);
-    ini.setValue(QStringLiteral("recodeCalib"), s_advance.recodeCalib);
-    ini.setValue(QStringLiteral("autoWordGroupOpt"), int(s_advance.autoWordGroupOpt));
-    ini.endGroup();
-    ini.sync();
-
-    ini.beginGroup(QStringLiteral("Others"));
-    ini.setValue(QStringLiteral("autoToEnStr"), s_others.autoToEnStr);
-    ini.setValue(QStringLiteral("autoToHalfMarkFlg"), s_others.autoToHalfMarkFlg);
-    ini.endGroup();
-    ini.sync();
-
-    ini.beginGroup(QStringLiteral("Ui"));
-    ini.setValue(QStringLiteral("curSkinId"), s_ui.curSkinId);
-    ini.setValue(QStringLiteral("toolbarAutoExpand"), s_ui.toolbarAutoExpand);
-    ini.setValue(QStringLiteral("uiAudioEffect"), s_ui.uiAudioEffect);
-    ini.setValue(QStringLiteral("showRealtimeHelp"), s_ui.showRealtimeHelp);
-    ini.setValue(QStringLiteral("hideToolbar"), s_ui.hideToolbar);
-    ini.setValue(QStringLiteral("toolbarTransparency"), s_ui.toolbarTransparency);
-    ini.endGroup();
-    ini.sync();
-
-    ini.beginGroup(QStringLiteral("CandidateWinUi"));
-    const SettingCandidateWinUi &cw = s_candidateWinUi;
-    ini.setValue(QStringLiteral("candiWinDispMode"), int(cw.candiWinDispMode));
-    ini.setValue(QStringLiteral("separateChar"), QVariant(QChar::fromLatin1(cw.separateChar)));
-    ini.setValue(QStringLiteral("useGradientColor"), cw.useGradientColor);
-    ini.setValue(QStringLiteral("useBgImage"), cw.useBgImage);
-    ini.setValue(QStringLiteral("enableTiled"), cw.enableTiled);
-    ini.setValue(QStringLiteral("radius"), cw.radius);
-    ini.setValue(QStringLiteral("transparency"), cw.transparency);
-    ini.setValue(QStringLiteral("candiWordCount"), cw.candiWordCount);
-    ini.setValue(QStringLiteral("candiCharCount"), cw.candiCharCount);
-    ini.setValue(QStringLiteral("candiTextFont"), font_to_string(cw.candiTextFont));
-    ini.setValue(QStringLiteral("bgColor"), cw.bgColor);
-    ini.setValue(QStringLiteral("gradientColor0"), cw.gradientColor0);
-    ini.setValue(QStringLiteral("gradientColor1"), cw.gradientColor1);
-    ini.setValue(QStringLiteral("borderColor"), cw.borderColor);
-    ini.setValue(QStringLiteral("bgImage"), cw.bgImage);
-    ini.setValue(QStringLiteral("candiWordTextColor"), cw.candiWordTextColor);
-    ini.setValue(QStringLiteral("candiPromptTextColor"), cw.candiPromptTextColor);
-    ini.endGroup();
-    ini.sync();
-
-    // shiftSelectRecode is deliberately not written: a value the user put
-    // into the file by hand stays as it is.
-    ini.beginGroup(QStringLiteral("CandidateWinOptions"));
-    const SettingCandidateWinOption &co = s_candidateWinOption;
-    ini.setValue(QStringLiteral("recodeSelectKey"), int(co.recodeSelectKey));
-    ini.setValue(QStringLiteral("secondRecodeKey"), co.secondRecodeKey);
-    ini.setValue(QStringLiteral("thirdRecodeKey"), co.thirdRecodeKey);
-    ini.setValue(QStringLiteral("candiPageKey"), int(co.candiPageKey));
-    ini.setValue(QStringLiteral("prevPageKey"), co.prevPageKey);
-    ini.setValue(QStringLiteral("nextPageKey"), co.nextPageKey);
-    ini.setValue(QStringLiteral("cursorFollow"), co.cursorFollow);
-    ini.setValue(QStringLiteral("hideCandiWin"), co.hideCandiWin);
-    ini.setValue(QStringLiteral("showOpRemindInfo"), co.showOpRemindInfo);
-    ini.endGroup();
-    ini.sync();
-
-    ini.beginGroup(QStringLiteral("ShortcutKey"));
-    SettingShortcutKey &sk = s_shortcutKey;
-    for (int f = 0; f < CUSTOM_SHORTCUT_FUNCTION_COUNT; ++f) {
-        const auto func = CustomShortcutFunction(f);
-        ini.setValue(get_customShortcutFunction_key(func),
-                     QStringLiteral("CTRL+") +
-                         get_combineShortcutKey_name_1(*shortcut_field(sk, func)));
-    }
-    ini.setValue(QStringLiteral("tempEnglish"), get_singleShortcutKey_name_1(sk.tempEnglish));
-    ini.setValue(QStringLiteral("shortcutInput"), get_singleShortcutKey_name_1(sk.shortcutInput));
-    ini.setValue(QStringLiteral("tempPinyin"), get_singleShortcutKey_name_1(sk.tempPinyin));
-    ini.setValue(QStringLiteral("cnEnSwitch"), get_cnEnSwitchShortcutKey_name_1(sk.cnEnSwitch));
-    ini.setValue(QStringLiteral("disableFullHalfSwitch"), sk.disableFullHalfSwitch);
-    ini.setValue(QStringLiteral("disableAllShortcutKey"), sk.disableAllShortcutKey);
-    ini.endGroup();
-    ini.sync();
-
-    ini.beginGroup(QStringLiteral("CoustomChar"));
-    ini.setValue(QStringLiteral("valueList"), get_custom_char_value());
-    ini.endGroup();
-    ini.sync();
-
-    ini.beginGroup(QStringLiteral("CoustomMark"));
-    ini.setValue(QStringLiteral("valueList"), get_custom_mark_value());
-    ini.endGroup();
-    ini.sync();
-
     const QString lexicon = get_cur_used_lexicon();
-    ini.beginGroup(QStringLiteral("Misc"));
-    ini.setValue(QStringLiteral("curUsedLexicon"), lexicon);
-    ini.setValue(QStringLiteral("wubiTable"), lexicon_table(lexicon, "corelex.mb"));
-    ini.setValue(QStringLiteral("pinyinTable"), lexicon_table(lexicon, "attach.mb"));
-    ini.setValue(QStringLiteral("enterClear"), s_miscSetting);
-    ini.endGroup();
-    ini.sync();
+    const char *open = nullptr;
+    for (const SettingKey &row : setting_keys()) {
+        if (!row.stored() || row.readOnly)
+            continue;
+        if (open && qstrcmp(open, row.group) != 0) {
+            ini.endGroup();
+            ini.sync();
+            open = nullptr;
+        }
+        if (!open) {
+            open = row.group;
+            ini.beginGroup(QLatin1String(open));
+        }
+        write_row(ini, row, lexicon);
+    }
+    if (open) {
+        ini.endGroup();
+        ini.sync();
+    }
 }
 
 void Settings::load_all_setting_data_from_file()
@@ -751,37 +663,45 @@ void write_one(const char *group, const char *key, const QVariant &value)
 }
 } // namespace
 
+void Settings::commit_and_write_one(const char *group, const char *key)
+{
+    for (const SettingKey &row : setting_keys()) {
+        if (qstrcmp(row.group, group) != 0 || qstrcmp(row.key, key) != 0)
+            continue;
+        const QVariant value = row.get(SettingCopy::Working);
+        row.set(SettingCopy::Committed, value);
+        write_one(group, key, value);
+        return;
+    }
+    qWarning() << "no settings key" << group << key;
+}
+
 void Settings::save_cur_skin_id_to_file()
 {
-    s_ui.curSkinId = s_uiBuf.curSkinId;
-    write_one("Ui", "curSkinId", s_ui.curSkinId);
+    commit_and_write_one("Ui", "curSkinId");
     emit g_settings.signal_setting_data_changed_to_local();
 }
 
 void Settings::save_hide_toolbar_flg_to_file()
 {
-    s_ui.hideToolbar = s_uiBuf.hideToolbar;
-    write_one("Ui", "hideToolbar", s_ui.hideToolbar);
+    commit_and_write_one("Ui", "hideToolbar");
     emit g_settings.signal_setting_data_changed_to_local();
 }
 
 void Settings::save_hide_candiwin_flg_to_file()
 {
-    s_candidateWinOption.hideCandiWin = s_candidateWinOptionBuf.hideCandiWin;
-    write_one("CandidateWinOptions", "hideCandiWin", s_candidateWinOption.hideCandiWin);
+    commit_and_write_one("CandidateWinOptions", "hideCandiWin");
     emit g_settings.signal_setting_data_changed_to_local();
 }
 
 void Settings::save_smart_mark_flg_to_file()
 {
-    s_common.smartMark = s_commonBuf.smartMark;
-    write_one("Common", "smartMark", s_common.smartMark);
+    commit_and_write_one("Common", "smartMark");
 }
 
 void Settings::save_recode_calib_flg_to_file()
 {
-    s_advance.recodeCalib = s_advanceBuf.recodeCalib;
-    write_one("Advanced", "recodeCalib", s_advance.recodeCalib);
+    commit_and_write_one("Advanced", "recodeCalib");
 }
 
 void Settings::save_cur_used_lexicon_to_file(const QString &requested)
@@ -794,11 +714,13 @@ void Settings::save_cur_used_lexicon_to_file(const QString &requested)
         s_curUsedLexicon = name;
     }
     ConfigIni config;
-    config.ini->beginGroup(QStringLiteral("Misc"));
-    config.ini->setValue(QStringLiteral("curUsedLexicon"), name);
-    config.ini->setValue(QStringLiteral("wubiTable"), lexicon_table(name, "corelex.mb"));
-    config.ini->setValue(QStringLiteral("pinyinTable"), lexicon_table(name, "attach.mb"));
-    config.ini->endGroup();
+    for (const SettingKey &row : setting_keys()) {
+        if (row.form != SettingForm::Lexicon && row.form != SettingForm::LexiconTable)
+            continue;
+        config.ini->beginGroup(QLatin1String(row.group));
+        write_row(*config.ini, row, name);
+        config.ini->endGroup();
+    }
     config.ini->sync();
 }
 

@@ -11,7 +11,9 @@
 #include "keyboard/keypad.h"
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
+#include "settings/settingwin_bindings.h"
 #include "settings/settingwin_preview.h"
+#include "settings/shortcutkeys.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -59,14 +61,20 @@ QString rgb_style(const QColor &c)
     return QStringLiteral("color:%1;").arg(css_rgb(c));
 }
 
-bool is_shift_switch(int key)
+// The question asked before a choice that shares keys with another function;
+// empty when it shares none.
+QString clash_question(ShortcutClash clash)
 {
-    return key == KEY_LEFT_SHIFT || key == KEY_RIGHT_SHIFT || key == KEY_SHIFT;
-}
-
-bool is_ctrl_switch(int key)
-{
-    return key == KEY_LEFT_CTRL || key == KEY_RIGHT_CTRL || key == KEY_CTRL;
+    const char *shared = nullptr;
+    if (clash == ShortcutClash::PageKeys)
+        shared = "上下翻页键";
+    else if (clash == ShortcutClash::SwitchKey)
+        shared = "中英文切换键";
+    else if (clash == ShortcutClash::RecodeKeys)
+        shared = "二三重码选择键";
+    return shared ? QStringLiteral("您设置的快捷键将与%1冲突，确认设置？")
+                        .arg(QString::fromUtf8(shared))
+                  : QString();
 }
 
 void set_items_once(QComboBox *box, const QStringList &items)
@@ -147,101 +155,138 @@ void SettingWin::connect_form_signals()
             &SettingWin::on_btnSettingOption_clicked);
     connect(ui.listWidget, &QListWidget::currentRowChanged, this,
             &SettingWin::on_listWidget_currentRowChanged);
-    connect(ui.ckbCodeRemind, &QCheckBox::stateChanged, this,
-            &SettingWin::on_ckbCodeRemind_stateChanged);
-    connect(ui.ckbWordThink, &QCheckBox::toggled, this, &SettingWin::on_ckbWordThink_toggled);
-    connect(ui.ckbRemindExistWord, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbRemindExistWord_toggled);
-    connect(ui.ckbAutoAdjustFreq, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbAutoAdjustFreq_toggled);
-    connect(ui.ckbSpaceFullWhenCharHalf, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbSpaceFullWhenCharHalf_toggled);
-    connect(ui.ckbSmartMark, &QCheckBox::stateChanged, this,
-            &SettingWin::on_ckbSmartMark_stateChanged);
-    connect(ui.ckbAlertWhenEmptyCode, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbAlertWhenEmptyCode_toggled);
-    connect(ui.ckbUseAudioFile, &QCheckBox::stateChanged, this,
-            &SettingWin::on_ckbUseAudioFile_stateChanged);
-    connect(ui.ckbRepeatCalib, &QCheckBox::toggled, this, &SettingWin::on_ckbRepeatCalib_toggled);
-    connect(ui.ckbTypeEffect, &QCheckBox::toggled, this, &SettingWin::on_ckbTypeEffect_toggled);
-    connect(ui.ckbShiftCommitChar, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbShiftCommitChar_toggled);
-    connect(ui.ckbInputStatistic, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbInputStatistic_toggled);
-    connect(ui.ckbAutoWordGroup, QOverload<int>::of(&QComboBox::activated), this,
-            &SettingWin::on_ckbAutoWordGroup_activated);
-    connect(ui.ledtAutoToEnStr, &QLineEdit::textChanged, this,
-            &SettingWin::on_ledtAutoToEnStr_textChanged);
-    connect(ui.ckbAutoHalfMarkAfterNum, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbAutoHalfMarkAfterNum_toggled);
-    connect(ui.ledtAutoToHalf, &QLineEdit::textChanged, this,
-            &SettingWin::on_ledtAutoToHalf_textChanged);
-    connect(ui.ckbAutoLocate, &QCheckBox::toggled, this, &SettingWin::on_ckbAutoLocate_toggled);
-    connect(ui.ckbAutoExtend, &QCheckBox::toggled, this, &SettingWin::on_ckbAutoExtend_toggled);
-    connect(ui.ckbEnableUiAudioEffect, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbEnableUiAudioEffect_toggled);
-    connect(ui.ckbDispRealHelp, &QCheckBox::toggled, this, &SettingWin::on_ckbDispRealHelp_toggled);
-    connect(ui.ckbHideToolbar, &QCheckBox::toggled, this, &SettingWin::on_ckbHideToolbar_toggled);
-    connect(ui.spbToolbarTransparency, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &SettingWin::on_spbToolbarTransparency_valueChanged);
     connect(ui.cmbSkinSelect, QOverload<int>::of(&QComboBox::activated), this,
             &SettingWin::on_cmbSkinSelect_activated);
-    connect(ui.cmbCandiWinMode, QOverload<int>::of(&QComboBox::activated), this,
-            &SettingWin::on_cmbCandiWinMode_activated);
-    connect(ui.ledtSeparateChar, &QLineEdit::textChanged, this,
-            &SettingWin::on_ledtSeparateChar_textChanged);
     connect(ui.ckbUseGradientBgColor, &QCheckBox::toggled, this,
             &SettingWin::on_ckbUseGradientBgColor_toggled);
     connect(ui.ckbUseBgImage, &QCheckBox::toggled, this, &SettingWin::on_ckbUseBgImage_toggled);
-    connect(ui.ckbUseTile, &QCheckBox::toggled, this, &SettingWin::on_ckbUseTile_toggled);
-    connect(ui.spbCornerRadian, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &SettingWin::on_spbCornerRadian_valueChanged);
-    connect(ui.spbCandiTransparency, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &SettingWin::on_spbCandiTransparency_valueChanged);
-    connect(ui.spbCandiItemNum, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &SettingWin::on_spbCandiItemNum_valueChanged);
-    connect(ui.spbCandiCharNum, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &SettingWin::on_spbCandiCharNum_valueChanged);
-    connect(ui.btnCandiFont, &QPushButton::clicked, this, &SettingWin::on_btnCandiFont_clicked);
     connect(ui.btnCandiBg, &QPushButton::clicked, this, &SettingWin::on_btnCandiBg_clicked);
-    connect(ui.btnCandiBgColor0, &QPushButton::clicked, this,
-            &SettingWin::on_btnCandiBgColor0_clicked);
-    connect(ui.btnCandiBgColor1, &QPushButton::clicked, this,
-            &SettingWin::on_btnCandiBgColor1_clicked);
-    connect(ui.btnCandiBorderColor, &QPushButton::clicked, this,
-            &SettingWin::on_btnCandiBorderColor_clicked);
-    connect(ui.btnCandiAutoWord, &QPushButton::clicked, this,
-            &SettingWin::on_btnCandiAutoWord_clicked);
-    connect(ui.btnCandiPrompt, &QPushButton::clicked, this, &SettingWin::on_btnCandiPrompt_clicked);
     connect(ui.cmb23RecodeSelect, QOverload<int>::of(&QComboBox::activated), this,
             &SettingWin::on_cmb23RecodeSelect_activated);
     connect(ui.cmbPrevNextPage, QOverload<int>::of(&QComboBox::activated), this,
             &SettingWin::on_cmbPrevNextPage_activated);
-    connect(ui.ckbCursorFollow, &QCheckBox::stateChanged, this,
-            &SettingWin::on_ckbCursorFollow_stateChanged);
-    connect(ui.ckbHideCandiChinese, &QCheckBox::stateChanged, this,
-            &SettingWin::on_ckbHideCandiChinese_stateChanged);
-    connect(ui.ckbDispOpPrompt, &QCheckBox::toggled, this, &SettingWin::on_ckbDispOpPrompt_toggled);
-    connect(ui.ckbShiftSelectRecode, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbShiftSelectRecode_toggled);
     connect(ui.cmbFunction, QOverload<int>::of(&QComboBox::activated), this,
             &SettingWin::on_cmbFunction_activated);
     connect(ui.cmbShortcutKey, QOverload<int>::of(&QComboBox::activated), this,
             &SettingWin::on_cmbShortcutKey_activated);
-    connect(ui.ckbDisableAllShortcutKey, &QCheckBox::stateChanged, this,
-            &SettingWin::on_ckbDisableAllShortcutKey_stateChanged);
-    connect(ui.ckbDisableFullHalfKey, &QCheckBox::toggled, this,
-            &SettingWin::on_ckbDisableFullHalfKey_toggled);
-    connect(ui.cmbTmpEnglish, QOverload<int>::of(&QComboBox::activated), this,
-            &SettingWin::on_cmbTmpEnglish_activated);
-    connect(ui.cmbShortcutInput, QOverload<int>::of(&QComboBox::activated), this,
-            &SettingWin::on_cmbShortcutInput_activated);
-    connect(ui.cmbTmpPinyin, QOverload<int>::of(&QComboBox::activated), this,
-            &SettingWin::on_cmbTmpPinyin_activated);
     connect(ui.cmbSwitchCnEn, QOverload<int>::of(&QComboBox::activated), this,
             &SettingWin::on_cmbSwitchCnEn_activated);
     connect(ui.btnRestoreShortcutKey, &QPushButton::clicked, this,
             &SettingWin::on_btnRestoreShortcutKey_clicked);
+    connect_bound_controls();
+}
+
+// The controls are looked up once, in one walk over the form: a lookup per
+// binding would walk the ten pages again for every row.
+void SettingWin::connect_bound_controls()
+{
+    QHash<QString, QWidget *> byName;
+    for (QWidget *w : findChildren<QWidget *>())
+        byName.insert(w->objectName(), w);
+    for (const SettingBinding &b : bindings()) {
+        QWidget *control = byName.value(QLatin1String(b.control));
+        if (!control) {
+            if (b.kind != ControlKind::CustomKey) // the keyboards are built, not named
+                qWarning() << "settings control" << b.control << "does not exist!";
+            continue;
+        }
+        if (b.get)
+            m_boundControls.append({&b, control});
+        if (!b.set)
+            continue;
+        const auto store = [this, b](const QVariant &value) {
+            b.set(value);
+            if (b.after)
+                (this->*b.after)();
+        };
+        switch (b.kind) {
+        case ControlKind::Check:
+            connect(static_cast<QCheckBox *>(control), &QCheckBox::toggled, this,
+                    [store](bool checked) { store(checked); });
+            break;
+        case ControlKind::Spin:
+            connect(static_cast<QSpinBox *>(control), QOverload<int>::of(&QSpinBox::valueChanged),
+                    this, [store](int value) { store(value); });
+            break;
+        case ControlKind::ComboIndex: {
+            auto *box = static_cast<QComboBox *>(control);
+            connect(box, QOverload<int>::of(&QComboBox::activated), this, [box, store](int index) {
+                if (index >= 0 && index < box->count())
+                    store(index);
+            });
+            break;
+        }
+        case ControlKind::ComboText: {
+            auto *box = static_cast<QComboBox *>(control);
+            connect(box, QOverload<int>::of(&QComboBox::activated), this,
+                    [box, store](int index) { store(box->itemText(index)); });
+            break;
+        }
+        case ControlKind::LineText:
+            connect(static_cast<QLineEdit *>(control), &QLineEdit::textChanged, this,
+                    [store](const QString &text) { store(text); });
+            break;
+        case ControlKind::ColourButton:
+            connect(static_cast<QPushButton *>(control), &QPushButton::clicked, this,
+                    [this, b, store] {
+                        QColor c;
+                        if (pick_color(b.get().value<QColor>(), &c))
+                            store(c);
+                    });
+            break;
+        case ControlKind::FontButton:
+            connect(static_cast<QPushButton *>(control), &QPushButton::clicked, this,
+                    [this, b, store] {
+                        bool ok = false;
+                        const QFont font =
+                            QFontDialog::getFont(&ok, b.get().value<QFont>(), this, QString(),
+                                                 QFontDialog::DontUseNativeDialog);
+                        if (ok)
+                            store(font);
+                    });
+            break;
+        case ControlKind::ImageButton:
+        case ControlKind::FunctionKey:
+        case ControlKind::CustomKey:
+        case ControlKind::Button:
+            qWarning() << "settings control" << b.control << "needs a slot of its own!";
+            break;
+        }
+    }
+}
+
+// Setting a control emits its change signal, so the setters run again with
+// the values they already hold: harmless, and the previews follow.
+void SettingWin::fill_bound_controls(const QWidget *page)
+{
+    for (const auto &[binding, control] : m_boundControls) {
+        if (!page->isAncestorOf(control))
+            continue;
+        const QVariant value = binding->get();
+        switch (binding->kind) {
+        case ControlKind::Check:
+            static_cast<QCheckBox *>(control)->setChecked(value.toBool());
+            break;
+        case ControlKind::Spin:
+            static_cast<QSpinBox *>(control)->setValue(value.toInt());
+            break;
+        case ControlKind::ComboIndex:
+            static_cast<QComboBox *>(control)->setCurrentIndex(value.toInt());
+            break;
+        case ControlKind::LineText:
+            static_cast<QLineEdit *>(control)->setText(value.toString());
+            break;
+        default: // the dialogs show the value when they open
+            break;
+        }
+    }
+}
+
+void SettingWin::enable_function_keys()
+{
+    const bool disableAll = Settings::get_disableAllCsk_flg();
+    ui.cmbFunction->setEnabled(!disableAll);
+    ui.cmbShortcutKey->setEnabled(!disableAll);
 }
 
 void SettingWin::ensure_styled()
@@ -438,33 +483,19 @@ void SettingWin::slot_init_all_setting_page()
 
 void SettingWin::init_common_page()
 {
-    ui.ckbCodeRemind->setChecked(Settings::get_codeRemind_flg());
-    ui.ckbSpaceFullWhenCharHalf->setChecked(Settings::get_spaceFullWhenCharHalf_flg());
-    ui.ckbWordThink->setChecked(Settings::get_wordThink_flg());
-    ui.ckbSmartMark->setChecked(Settings::get_smartMark_flg());
-    ui.ckbRemindExistWord->setChecked(Settings::get_remindExistWord_flg());
-    ui.ckbAlertWhenEmptyCode->setChecked(Settings::get_alertWhenEmptyCode_flg());
-    ui.ckbUseAudioFile->setChecked(Settings::get_useAudioFile_flg());
-    ui.ckbAutoAdjustFreq->setChecked(Settings::get_autoAdjustFreq_flg());
+    fill_bound_controls(ui.pageCommon);
     ui.labelUseAudioFile->hide();
     ui.ckbUseAudioFile->hide();
 }
 
 void SettingWin::init_advance_page()
 {
-    ui.ckbShiftCommitChar->setChecked(Settings::get_shiftCommitChar_flg());
-    ui.ckbInputStatistic->setChecked(Settings::get_inputStatistic_flg());
-    ui.ckbTypeEffect->setChecked(Settings::get_typeEffect_flg());
-    ui.ckbRepeatCalib->setChecked(Settings::get_recodetCalib_flg());
-    // The list index is the stored value, in both directions.
-    ui.ckbAutoWordGroup->setCurrentIndex(int(Settings::get_autoWordGroupOpt_flg()));
+    fill_bound_controls(ui.pageAdvance);
 }
 
 void SettingWin::init_others_page()
 {
-    ui.ledtAutoToEnStr->setText(Settings::get_autoToEn_str());
-    ui.ckbAutoHalfMarkAfterNum->setChecked(Settings::get_autoToHalfMark_flg());
-    ui.ledtAutoToHalf->setText(Settings::get_autoToHalf_mark());
+    fill_bound_controls(ui.pageOthers);
     ui.label_5->hide();
     ui.ledtAutoToHalf->hide();
 }
@@ -476,38 +507,20 @@ void SettingWin::init_shortcut_page()
         ui.cmbFunction->setCurrentIndex(0);
     update_shortcut_key_list();
     update_single_key_lists();
-    ui.ckbDisableFullHalfKey->setChecked(Settings::get_disableFullHalfSwitchShortcutkey_flg());
-    const bool disableAll = Settings::get_disableAllCsk_flg();
-    ui.ckbDisableAllShortcutKey->setChecked(disableAll);
-    ui.cmbFunction->setEnabled(!disableAll);
-    ui.cmbShortcutKey->setEnabled(!disableAll);
     set_items_once(ui.cmbSwitchCnEn, Settings::get_cnEnSwitchShortcutKey_display_names());
-    ui.cmbSwitchCnEn->setCurrentIndex(int(Settings::get_ceSwitchShortcutkey_shortcutkey()));
+    fill_bound_controls(ui.pageShortcutKey);
+    enable_function_keys();
 }
 
 void SettingWin::init_ui_page()
 {
-    ui.ckbAutoLocate->setChecked(Settings::get_toolbar_auto_locate_flg());
-    ui.ckbAutoExtend->setChecked(Settings::get_toolbar_auto_expand_flg());
-    ui.ckbEnableUiAudioEffect->setChecked(Settings::get_ui_audio_effect_flg());
-    ui.ckbDispRealHelp->setChecked(Settings::get_show_realtime_help_flg());
-    ui.ckbHideToolbar->setChecked(Settings::get_hide_toolbar_flg());
-    ui.spbToolbarTransparency->setValue(Settings::get_toolbar_transparency());
+    fill_bound_controls(ui.pageUi);
     fill_skin_list();
 }
 
 void SettingWin::init_candidate_win_page()
 {
-    ui.cmbCandiWinMode->setCurrentIndex(int(Settings::get_candidate_win_disp_mode()));
-    const char sep = Settings::get_separate_char();
-    ui.ledtSeparateChar->setText(sep ? QString(QChar(uchar(sep))) : QString());
-    ui.ckbUseGradientBgColor->setChecked(Settings::get_use_gradient_color_flg());
-    ui.ckbUseBgImage->setChecked(Settings::get_use_bg_image_flg());
-    ui.ckbUseTile->setChecked(Settings::get_bg_image_tiled_flg());
-    ui.spbCornerRadian->setValue(Settings::get_radius());
-    ui.spbCandiTransparency->setValue(Settings::get_candi_win_transparency());
-    ui.spbCandiItemNum->setValue(Settings::get_candidate_word_count());
-    ui.spbCandiCharNum->setValue(Settings::get_candi_char_count());
+    fill_bound_controls(ui.pageCandidateWinUi);
     apply_background_rules();
     update_fram_candidate_win();
 }
@@ -516,12 +529,7 @@ void SettingWin::init_candidate_option_page()
 {
     set_items_once(ui.cmb23RecodeSelect, Settings::get_recodeSelectShortcutKey_display_names());
     set_items_once(ui.cmbPrevNextPage, Settings::get_candiPageShortcutKey_display_names());
-    ui.cmb23RecodeSelect->setCurrentIndex(int(Settings::get_recode_select_key()));
-    ui.cmbPrevNextPage->setCurrentIndex(int(Settings::get_candi_page_key()));
-    ui.ckbCursorFollow->setChecked(Settings::get_cursor_follow_flg());
-    ui.ckbHideCandiChinese->setChecked(Settings::get_hide_candiWin_flg());
-    ui.ckbDispOpPrompt->setChecked(Settings::get_show_op_remind_info_flg());
-    ui.ckbShiftSelectRecode->setChecked(Settings::get_shift_select_recode_flg());
+    fill_bound_controls(ui.pageCandidateWinOption);
 }
 
 // ---- previews ---------------------------------------------------------------------
@@ -613,32 +621,22 @@ void SettingWin::update_fram_candidate_win()
 void SettingWin::update_shortcut_key_list()
 {
     const int func = qMax(0, ui.cmbFunction->currentIndex());
-    const CombineShortcutKey current =
-        Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction(func));
-    QSet<int> used;
-    for (int f = 0; f < CUSTOM_SHORTCUT_FUNCTION_COUNT; ++f) {
-        if (f != func)
-            used.insert(
-                int(Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction(f))));
-    }
+    QVector<CombineShortcutKey> assigned;
+    for (int f = 0; f < CUSTOM_SHORTCUT_FUNCTION_COUNT; ++f)
+        assigned << Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction(f));
     ui.cmbShortcutKey->clear();
-    for (int v = 0; v < COMBINE_SHORTCUT_KEY_COUNT; ++v) {
-        if (v != KEY_NONE && used.contains(v))
-            continue;
-        ui.cmbShortcutKey->addItem(Settings::get_combineShortcutKey_name(CombineShortcutKey(v)), v);
-    }
-    ui.cmbShortcutKey->setCurrentIndex(qMax(0, ui.cmbShortcutKey->findData(int(current))));
+    for (const CombineShortcutKey key : free_ctrl_keys(CustomShortcutFunction(func), assigned))
+        ui.cmbShortcutKey->addItem(Settings::get_combineShortcutKey_name(key), int(key));
+    ui.cmbShortcutKey->setCurrentIndex(
+        qMax(0, ui.cmbShortcutKey->findData(int(assigned.value(func)))));
 }
 
 void SettingWin::fill_single_key_list(QComboBox *box, SingleShortcutKey current,
                                       SingleShortcutKey other1, SingleShortcutKey other2)
 {
     box->clear();
-    for (int v = 0; v < SINGLE_SHORTCUT_KEY_COUNT; ++v) {
-        if (v != SKEY_NONE && (v == other1 || v == other2))
-            continue;
-        box->addItem(Settings::get_singleShortcutKey_name(SingleShortcutKey(v)), v);
-    }
+    for (const SingleShortcutKey key : free_single_keys(other1, other2))
+        box->addItem(Settings::get_singleShortcutKey_name(key), int(key));
     box->setCurrentIndex(qMax(0, box->findData(int(current))));
 }
 
@@ -660,6 +658,17 @@ bool SettingWin::confirm(const QString &text, bool yesIsDefault)
                            {{QMessageBox::Yes, QStringLiteral("是(&Y)")},
                             {QMessageBox::No, QStringLiteral("否(&N)")}},
                            yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
+// A choice that shares keys with another function is taken only when the
+// user agrees; otherwise the list shows the current value again.
+bool SettingWin::accept_choice(ShortcutClash clash, QComboBox *box, int current)
+{
+    const QString question = clash_question(clash);
+    if (question.isEmpty() || confirm(question, false))
+        return true;
+    box->setCurrentIndex(current);
+    return false;
 }
 
 bool SettingWin::pick_color(const QColor &start, QColor *chosen)
@@ -731,130 +740,7 @@ void SettingWin::open_help_page(const QString &section)
         qWarning() << help << "open failed!";
 }
 
-// ---- common, advanced, others ---------------------------------------------------
-
-void SettingWin::on_ckbCodeRemind_stateChanged(int state)
-{
-    if (state == Qt::Checked)
-        Settings::set_codeRemind_flg(true);
-    else if (state == Qt::Unchecked)
-        Settings::set_codeRemind_flg(false);
-}
-
-void SettingWin::on_ckbWordThink_toggled(bool checked)
-{
-    Settings::set_wordThink_flg(checked);
-}
-
-void SettingWin::on_ckbRemindExistWord_toggled(bool checked)
-{
-    Settings::set_remindExistWord_flg(checked);
-}
-
-void SettingWin::on_ckbAutoAdjustFreq_toggled(bool checked)
-{
-    Settings::set_autoAdjustFreq_flg(checked);
-}
-
-void SettingWin::on_ckbSpaceFullWhenCharHalf_toggled(bool checked)
-{
-    Settings::set_spaceFullWhenCharHalf_flg(checked);
-}
-
-void SettingWin::on_ckbSmartMark_stateChanged(int state)
-{
-    if (state == Qt::Checked)
-        Settings::set_smartMark_flg(true);
-    else if (state == Qt::Unchecked)
-        Settings::set_smartMark_flg(false);
-}
-
-void SettingWin::on_ckbAlertWhenEmptyCode_toggled(bool checked)
-{
-    Settings::set_alertWhenEmptyCode_flg(checked);
-}
-
-void SettingWin::on_ckbUseAudioFile_stateChanged(int state)
-{
-    if (state == Qt::Checked)
-        Settings::set_useAudioFile_flg(true);
-    else if (state == Qt::Unchecked)
-        Settings::set_useAudioFile_flg(false);
-}
-
-void SettingWin::on_ckbRepeatCalib_toggled(bool checked)
-{
-    Settings::set_recodeCalib_flg(checked);
-}
-
-void SettingWin::on_ckbTypeEffect_toggled(bool checked)
-{
-    Settings::set_typeEffect_flg(checked);
-}
-
-void SettingWin::on_ckbShiftCommitChar_toggled(bool checked)
-{
-    Settings::set_shiftCommitChar_flg(checked);
-}
-
-void SettingWin::on_ckbInputStatistic_toggled(bool checked)
-{
-    Settings::set_inputStatistic_flg(checked);
-}
-
-void SettingWin::on_ckbAutoWordGroup_activated(int index)
-{
-    // The item index is the value the engine reads (see AutoWordGroupOpt).
-    if (index >= AWG_FORBID && index <= AWG_SAVE_AT_ONCE)
-        Settings::set_autoWordGroupOpt_flg(AutoWordGroupOpt(index));
-}
-
-void SettingWin::on_ledtAutoToEnStr_textChanged(const QString &text)
-{
-    Settings::set_autoToEn_str(text.trimmed());
-}
-
-void SettingWin::on_ckbAutoHalfMarkAfterNum_toggled(bool checked)
-{
-    Settings::set_autoToHalfMark_flg(checked);
-}
-
-void SettingWin::on_ledtAutoToHalf_textChanged(const QString &text)
-{
-    Settings::set_autoToHalf_mark(text.trimmed());
-}
-
 // ---- interface --------------------------------------------------------------------
-
-void SettingWin::on_ckbAutoLocate_toggled(bool checked)
-{
-    Settings::set_toolbar_auto_locate_flg(checked);
-}
-
-void SettingWin::on_ckbAutoExtend_toggled(bool checked)
-{
-    Settings::set_toolbar_auto_expand_flg(checked);
-}
-
-void SettingWin::on_ckbEnableUiAudioEffect_toggled(bool checked)
-{
-    Settings::set_ui_audio_effect_flg(checked);
-}
-
-void SettingWin::on_ckbDispRealHelp_toggled(bool checked)
-{
-    Settings::set_show_realtime_help_flg(checked);
-}
-
-void SettingWin::on_ckbHideToolbar_toggled(bool checked)
-{
-    Settings::set_hide_toolbar_flg(checked);
-}
-
-void SettingWin::on_spbToolbarTransparency_valueChanged(int value)
-{
-    Settings::set_toolbar_transparency(value);
-}
 
 void SettingWin::on_cmbSkinSelect_activated(int index)
 {
@@ -867,17 +753,6 @@ void SettingWin::on_cmbSkinSelect_activated(int index)
 }
 
 // ---- candidate window -------------------------------------------------------------
-
-void SettingWin::on_cmbCandiWinMode_activated(int index)
-{
-    if (index == CANDIWIN_HORIZONTAL || index == CANDIWIN_VERTICAL)
-        Settings::set_candidate_win_disp_mode(CandiWinDispMode(index));
-}
-
-void SettingWin::on_ledtSeparateChar_textChanged(const QString &text)
-{
-    Settings::set_separate_char(text.isEmpty() ? 0 : text.at(0).toLatin1());
-}
 
 void SettingWin::on_ckbUseGradientBgColor_toggled(bool checked)
 {
@@ -917,42 +792,6 @@ void SettingWin::on_ckbUseBgImage_toggled(bool checked)
     update_fram_candidate_win();
 }
 
-void SettingWin::on_ckbUseTile_toggled(bool checked)
-{
-    Settings::set_bg_image_tiled_flg(checked);
-    update_fram_candidate_win();
-}
-
-void SettingWin::on_spbCornerRadian_valueChanged(int value)
-{
-    Settings::set_radius(value);
-    update_fram_candidate_win();
-}
-
-void SettingWin::on_spbCandiTransparency_valueChanged(int value)
-{
-    Settings::set_candi_win_transparency(value);
-}
-
-void SettingWin::on_spbCandiItemNum_valueChanged(int value)
-{
-    Settings::set_candidate_word_count(value);
-}
-
-void SettingWin::on_spbCandiCharNum_valueChanged(int value)
-{
-    Settings::set_candi_char_count(value);
-}
-
-void SettingWin::on_btnCandiFont_clicked()
-{
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, Settings::get_candidate_text_font(), this,
-                                            QString(), QFontDialog::DontUseNativeDialog);
-    if (ok)
-        Settings::set_candidate_text_font(font);
-}
-
 void SettingWin::on_btnCandiBg_clicked()
 {
     if (Settings::get_use_bg_image_flg()) {
@@ -972,68 +811,17 @@ void SettingWin::on_btnCandiBg_clicked()
     update_fram_candidate_win();
 }
 
-void SettingWin::on_btnCandiBgColor0_clicked()
-{
-    QColor c;
-    if (!pick_color(Settings::get_gradient_color0(), &c))
-        return;
-    Settings::set_gradient_color0(c);
-    update_fram_candidate_win();
-}
-
-void SettingWin::on_btnCandiBgColor1_clicked()
-{
-    QColor c;
-    if (!pick_color(Settings::get_gradient_color1(), &c))
-        return;
-    Settings::set_gradient_color1(c);
-    update_fram_candidate_win();
-}
-
-void SettingWin::on_btnCandiBorderColor_clicked()
-{
-    QColor c;
-    if (!pick_color(Settings::get_border_color(), &c))
-        return;
-    Settings::set_border_color(c);
-    update_fram_candidate_win();
-}
-
-void SettingWin::on_btnCandiAutoWord_clicked()
-{
-    QColor c;
-    if (!pick_color(Settings::get_candidate_word_text_color(), &c))
-        return;
-    Settings::set_candidate_word_text_color(c);
-    ui.btnCandiAutoWord->setStyleSheet(rgb_style(c));
-}
-
-void SettingWin::on_btnCandiPrompt_clicked()
-{
-    QColor c;
-    if (!pick_color(Settings::get_candidate_prompt_text_color(), &c))
-        return;
-    Settings::set_candidate_prompt_text_color(c);
-    ui.btnCandiPrompt->setStyleSheet(rgb_style(c));
-}
-
 // ---- candidate options ------------------------------------------------------------
 
 void SettingWin::on_cmb23RecodeSelect_activated(int index)
 {
     if (index < 0 || index >= RCODE_SELECT_KEY_COUNT)
         return;
-    const int cnEn = Settings::get_ceSwitchShortcutkey_shortcutkey();
-    QString clash;
-    if (index == RCODE_COMMA_PERIOD && Settings::get_candi_page_key() == PAGE_COMMA_PERIOD)
-        clash = QStringLiteral("您设置的快捷键将与上下翻页键冲突，确认设置？");
-    else if ((index == RCODE_LCTRL_RCTRL && is_ctrl_switch(cnEn)) ||
-             (index == RCODE_LSHIFT_RSHIFT && is_shift_switch(cnEn)))
-        clash = QStringLiteral("您设置的快捷键将与中英文切换键冲突，确认设置？");
-    if (!clash.isEmpty() && !confirm(clash, false)) {
-        ui.cmb23RecodeSelect->setCurrentIndex(int(Settings::get_recode_select_key()));
+    if (!accept_choice(recode_select_clash(RcodeSelectShortcutKey(index),
+                                           Settings::get_candi_page_key(),
+                                           Settings::get_ceSwitchShortcutkey_shortcutkey()),
+                       ui.cmb23RecodeSelect, int(Settings::get_recode_select_key())))
         return;
-    }
     Settings::set_recode_select_key(RcodeSelectShortcutKey(index));
 }
 
@@ -1041,38 +829,11 @@ void SettingWin::on_cmbPrevNextPage_activated(int index)
 {
     if (index < 0 || index >= CANDI_PAGE_KEY_COUNT)
         return;
-    if (index == PAGE_COMMA_PERIOD && Settings::get_recode_select_key() == RCODE_COMMA_PERIOD &&
-        !confirm(QStringLiteral("您设置的快捷键将与二三重码选择键冲突，确认设置？"), false)) {
-        ui.cmbPrevNextPage->setCurrentIndex(int(Settings::get_candi_page_key()));
+    if (!accept_choice(
+            page_key_clash(CandiPageShortcutKey(index), Settings::get_recode_select_key()),
+            ui.cmbPrevNextPage, int(Settings::get_candi_page_key())))
         return;
-    }
     Settings::set_candi_page_key(CandiPageShortcutKey(index));
-}
-
-void SettingWin::on_ckbCursorFollow_stateChanged(int state)
-{
-    if (state == Qt::Checked)
-        Settings::set_candiWin_follow_flg(true);
-    else if (state == Qt::Unchecked)
-        Settings::set_candiWin_follow_flg(false);
-}
-
-void SettingWin::on_ckbHideCandiChinese_stateChanged(int state)
-{
-    if (state == Qt::Checked)
-        Settings::set_hide_candiWin_flg(true);
-    else if (state == Qt::Unchecked)
-        Settings::set_hide_candiWin_flg(false);
-}
-
-void SettingWin::on_ckbDispOpPrompt_toggled(bool checked)
-{
-    Settings::set_show_op_remind_info_flg(checked);
-}
-
-void SettingWin::on_ckbShiftSelectRecode_toggled(bool checked)
-{
-    Settings::set_shift_select_recode_flg(checked);
 }
 
 // ---- shortcuts ----------------------------------------------------------------------
@@ -1095,51 +856,14 @@ void SettingWin::on_cmbShortcutKey_activated(int index)
     }
 }
 
-void SettingWin::on_ckbDisableAllShortcutKey_stateChanged(int state)
-{
-    if (state != Qt::Checked && state != Qt::Unchecked)
-        return;
-    const bool disable = state == Qt::Checked;
-    Settings::set_disableAllCsk_flg(disable);
-    ui.cmbFunction->setEnabled(!disable);
-    ui.cmbShortcutKey->setEnabled(!disable);
-}
-
-void SettingWin::on_ckbDisableFullHalfKey_toggled(bool checked)
-{
-    Settings::set_disableFullHalfSwitchShortcutkey_flg(checked);
-}
-
-void SettingWin::on_cmbTmpEnglish_activated(int index)
-{
-    Settings::set_tmp_english_shortcutkey(ui.cmbTmpEnglish->itemText(index));
-    update_single_key_lists();
-}
-
-void SettingWin::on_cmbShortcutInput_activated(int index)
-{
-    Settings::set_shortcut_input_shortcutkey(ui.cmbShortcutInput->itemText(index));
-    update_single_key_lists();
-}
-
-void SettingWin::on_cmbTmpPinyin_activated(int index)
-{
-    Settings::set_tmp_pinyin_shortcutkey(ui.cmbTmpPinyin->itemText(index));
-    update_single_key_lists();
-}
-
 void SettingWin::on_cmbSwitchCnEn_activated(int index)
 {
     if (index < 0 || index >= CN_EN_SWITCH_KEY_COUNT)
         return;
-    const RcodeSelectShortcutKey recode = Settings::get_recode_select_key();
-    const bool clash = (is_ctrl_switch(index) && recode == RCODE_LCTRL_RCTRL) ||
-                       (is_shift_switch(index) && recode == RCODE_LSHIFT_RSHIFT);
-    if (clash &&
-        !confirm(QStringLiteral("您设置的快捷键将与二三重码选择键冲突，确认设置？"), false)) {
-        ui.cmbSwitchCnEn->setCurrentIndex(int(Settings::get_ceSwitchShortcutkey_shortcutkey()));
+    if (!accept_choice(
+            switch_key_clash(CnEnSwitchShortcutKey(index), Settings::get_recode_select_key()),
+            ui.cmbSwitchCnEn, int(Settings::get_ceSwitchShortcutkey_shortcutkey())))
         return;
-    }
     Settings::set_ceSwitchShortcutkey_shortcutkey(CnEnSwitchShortcutKey(index));
 }
 

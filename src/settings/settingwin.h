@@ -12,9 +12,14 @@
 #include <QHash>
 #include <QIcon>
 #include <QPoint>
+#include <QVector>
 #include <QWidget>
 
+#include <utility>
+
 class CustomKeyDialog;
+struct SettingBinding;
+enum class ShortcutClash;
 class KeyPad;
 class QLabel;
 class QListWidgetItem;
@@ -58,6 +63,9 @@ public:
     QLabel *tip_label() const { return m_tipLabel; }
     QString tip_of(const QWidget *control) const { return m_tips.value(control); }
 
+    // Every control and the setting it edits (see settingwin_bindings.h).
+    static const QVector<SettingBinding> &bindings();
+
     // Rebuilds the page list for the current page mode.
     void update_listwidget_item();
     // Draws the candidate-window preview from the working copy.
@@ -94,78 +102,34 @@ private slots:
     void on_btnSettingOption_clicked();
     void on_listWidget_currentRowChanged(int row);
 
-    // Common.
-    void on_ckbCodeRemind_stateChanged(int state);
-    void on_ckbWordThink_toggled(bool checked);
-    void on_ckbRemindExistWord_toggled(bool checked);
-    void on_ckbAutoAdjustFreq_toggled(bool checked);
-    void on_ckbSpaceFullWhenCharHalf_toggled(bool checked);
-    void on_ckbSmartMark_stateChanged(int state);
-    void on_ckbAlertWhenEmptyCode_toggled(bool checked);
-    void on_ckbUseAudioFile_stateChanged(int state);
-
-    // Advanced.
-    void on_ckbRepeatCalib_toggled(bool checked);
-    void on_ckbTypeEffect_toggled(bool checked);
-    void on_ckbShiftCommitChar_toggled(bool checked);
-    void on_ckbInputStatistic_toggled(bool checked);
-    void on_ckbAutoWordGroup_activated(int index);
-
-    // Others.
-    void on_ledtAutoToEnStr_textChanged(const QString &text);
-    void on_ckbAutoHalfMarkAfterNum_toggled(bool checked);
-    void on_ledtAutoToHalf_textChanged(const QString &text);
-
+    // The plain controls are connected through bindings(); these have
+    // behaviour of their own.
     // Interface.
-    void on_ckbAutoLocate_toggled(bool checked);
-    void on_ckbAutoExtend_toggled(bool checked);
-    void on_ckbEnableUiAudioEffect_toggled(bool checked);
-    void on_ckbDispRealHelp_toggled(bool checked);
-    void on_ckbHideToolbar_toggled(bool checked);
-    void on_spbToolbarTransparency_valueChanged(int value);
     void on_cmbSkinSelect_activated(int index);
 
     // Candidate window.
-    void on_cmbCandiWinMode_activated(int index);
-    void on_ledtSeparateChar_textChanged(const QString &text);
     void on_ckbUseGradientBgColor_toggled(bool checked);
     void on_ckbUseBgImage_toggled(bool checked);
-    void on_ckbUseTile_toggled(bool checked);
-    void on_spbCornerRadian_valueChanged(int value);
-    void on_spbCandiTransparency_valueChanged(int value);
-    void on_spbCandiItemNum_valueChanged(int value);
-    void on_spbCandiCharNum_valueChanged(int value);
-    void on_btnCandiFont_clicked();
     void on_btnCandiBg_clicked();
-    void on_btnCandiBgColor0_clicked();
-    void on_btnCandiBgColor1_clicked();
-    void on_btnCandiBorderColor_clicked();
-    void on_btnCandiAutoWord_clicked();
-    void on_btnCandiPrompt_clicked();
 
     // Candidate options.
     void on_cmb23RecodeSelect_activated(int index);
     void on_cmbPrevNextPage_activated(int index);
-    void on_ckbCursorFollow_stateChanged(int state);
-    void on_ckbHideCandiChinese_stateChanged(int state);
-    void on_ckbDispOpPrompt_toggled(bool checked);
-    void on_ckbShiftSelectRecode_toggled(bool checked);
 
     // Shortcuts.
     void on_cmbFunction_activated(int index);
     void on_cmbShortcutKey_activated(int index);
-    void on_ckbDisableAllShortcutKey_stateChanged(int state);
-    void on_ckbDisableFullHalfKey_toggled(bool checked);
-    void on_cmbTmpEnglish_activated(int index);
-    void on_cmbShortcutInput_activated(int index);
-    void on_cmbTmpPinyin_activated(int index);
     void on_cmbSwitchCnEn_activated(int index);
     void on_btnRestoreShortcutKey_clicked();
 
 private:
     // The shipped help page, at `section` (an anchor of the page) if given.
     static void open_help_page(const QString &section = QString());
-    void connect_form_signals(); // the form's controls to the on_<name>_<signal> slots
+    void connect_form_signals();   // the form's controls to the on_<name>_<signal> slots
+    void connect_bound_controls(); // the plain controls of bindings() to their setters
+    // Shows the working copy in the bound controls of one page, in table order.
+    void fill_bound_controls(const QWidget *page);
+    void enable_function_keys(); // the function list follows "disable all"
     void open_common();          // reset working copy, fill, show, activate
     void init_common_page();
     void init_advance_page();
@@ -187,6 +151,7 @@ private:
 
     bool confirm(const QString &text, bool yesIsDefault);
     bool pick_color(const QColor &start, QColor *chosen);
+    bool accept_choice(ShortcutClash clash, QComboBox *box, int current);
 
     void build_tips();
     void load_tip_texts(QHash<int, QString> *texts) const;
@@ -208,6 +173,9 @@ private:
     QLabel *m_tipLabel = nullptr;
     bool m_tipShown = false;
     QHash<const QWidget *, QString> m_tips;
+
+    // The bound controls that show a value, with their rows, in table order.
+    QVector<std::pair<const SettingBinding *, QWidget *>> m_boundControls;
 
     KeyPad *m_customCharKeyboard = nullptr;
     KeyPad *m_customMarkKeyboard = nullptr;

@@ -1,5 +1,7 @@
 // The shortcut vocabularies: display and stored names, the conversions from
 // stored names, the shortcut accessors and the default keys and symbols.
+#include "settings/shortcutkeys.h"
+
 #include "settings/settings.h"
 
 #include <QDebug>
@@ -138,16 +140,24 @@ QStringList Settings::get_customShortcutFunction_display_names()
             QStringLiteral("标点自动配对")};
 }
 
+namespace {
+// The key-table row of a function's Ctrl key: the Ctrl rows follow the
+// order of the functions. Null outside the functions.
+const SettingKey *ctrl_row(CustomShortcutFunction func)
+{
+    int index = 0;
+    for (const SettingKey &row : setting_keys()) {
+        if (row.form == SettingForm::CtrlShortcut && index++ == func)
+            return &row;
+    }
+    return nullptr;
+}
+} // namespace
+
 QString Settings::get_customShortcutFunction_key(CustomShortcutFunction func)
 {
-    static const char *const keys[CUSTOM_SHORTCUT_FUNCTION_COUNT] = {
-        "backFindCode",     "onlineAddWord",   "onlineDelWord",  "switchVKb",
-        "switchCharSet",    "switchInputMode", "switchChttrans", "showHideToolbar",
-        "showHideCandiWin", "switchLexicon",   "switchSkin",     "quickDelScreenItem",
-        "markAutoPair"};
-    if (func < 0 || func >= CUSTOM_SHORTCUT_FUNCTION_COUNT)
-        return QString();
-    return QString::fromLatin1(keys[func]);
+    const SettingKey *row = ctrl_row(func);
+    return row ? QString::fromLatin1(row->key) : QString();
 }
 
 SingleShortcutKey Settings::convert_name_to_singleShortcutKey(const QString &name)
@@ -181,56 +191,21 @@ CnEnSwitchShortcutKey Settings::convert_name_to_cnEnSwitchShortcutKey(const QStr
     return KEY_SWITCH_NONE;
 }
 
-CombineShortcutKey *Settings::shortcut_field(SettingShortcutKey &group, CustomShortcutFunction func)
-{
-    switch (func) {
-    case CSF_BACK_FIND_CODE:
-        return &group.backFindCode;
-    case CSF_ONLINE_ADD_WORD:
-        return &group.onlineAddWord;
-    case CSF_ONLINE_DEL_WORD:
-        return &group.onlineDelWord;
-    case CSF_SWITCH_VKB:
-        return &group.switchVKb;
-    case CSF_SWITCH_CHAR_SET:
-        return &group.switchCharSet;
-    case CSF_SWITCH_INPUT_MODE:
-        return &group.switchInputMode;
-    case CSF_SWITCH_CHTTRANS:
-        return &group.switchChttrans;
-    case CSF_SHOW_HIDE_TOOLBAR:
-        return &group.showHideToolbar;
-    case CSF_SHOW_HIDE_CANDI_WIN:
-        return &group.showHideCandiWin;
-    case CSF_SWITCH_LEXICON:
-        return &group.switchLexicon;
-    case CSF_SWITCH_SKIN:
-        return &group.switchSkin;
-    case CSF_QUICK_DEL_SCREEN_ITEM:
-        return &group.quickDelScreenItem;
-    case CSF_MARK_AUTO_PAIR:
-        return &group.markAutoPair;
-    case CUSTOM_SHORTCUT_FUNCTION_COUNT:
-        break;
-    }
-    return nullptr;
-}
-
 CombineShortcutKey Settings::get_customShortcutFunc_shortcutkey(CustomShortcutFunction func)
 {
-    const CombineShortcutKey *field = shortcut_field(s_shortcutKeyBuf, func);
-    return field ? *field : KEY_NONE;
+    const SettingKey *row = ctrl_row(func);
+    return row ? CombineShortcutKey(row->get(SettingCopy::Working).toInt()) : KEY_NONE;
 }
 
 void Settings::set_customShortcutFunc_shortcutkey(CustomShortcutFunction func,
                                                   CombineShortcutKey key)
 {
-    CombineShortcutKey *field = shortcut_field(s_shortcutKeyBuf, func);
-    if (!field) {
+    const SettingKey *row = ctrl_row(func);
+    if (!row) {
         qWarning() << "shortcut function" << int(func) << "is invalid!";
         return;
     }
-    *field = key;
+    row->set(SettingCopy::Working, int(key));
     mark_notify();
 }
 
@@ -360,64 +335,71 @@ void Settings::set_candi_page_key(CandiPageShortcutKey key)
 
 void Settings::restore_default_shortcutkey()
 {
-    SettingShortcutKey &s = s_shortcutKeyBuf;
-    s.backFindCode = KEY_SLASH;
-    s.onlineAddWord = KEY_EQUAL;
-    s.onlineDelWord = KEY_DASH;
-    s.switchVKb = KEY_ESC;
-    s.switchCharSet = KEY_M;
-    s.switchInputMode = KEY_BACK_SLASH;
-    s.switchChttrans = KEY_J;
-    s.showHideToolbar = KEY_LEFT;
-    s.showHideCandiWin = KEY_RIGHT;
-    s.switchLexicon = KEY_QUOTE;
-    s.switchSkin = KEY_NONE;
-    s.quickDelScreenItem = KEY_BACKSPACE;
-    s.markAutoPair = KEY_DEL;
-    s.tempEnglish = SKEY_NONE;
-    s.shortcutInput = SKEY_NONE;
-    s.tempPinyin = SKEY_BACK_QUOTE;
-    s.cnEnSwitch = KEY_SHIFT;
-    s.disableFullHalfSwitch = false;
-    s.disableAllShortcutKey = false;
+    restore_rows([](const SettingKey &row) { return qstrcmp(row.group, "ShortcutKey") == 0; });
     mark_notify();
 }
 
 void Settings::restore_default_customkey()
 {
-    // Code points of the default symbols: soft keyboard, soft keyboard with
-    // Shift, punctuation, punctuation with Shift; 0 is the empty string.
-    static const char32_t table[SYMBOL_KEY_COUNT][4] = {
-        {0x02C9, 0, 0, 0xFF09},      {0xFF0C, 0, 0, 0xFF01}, {0x3001, 0, 0, 0x00B7},
-        {0xFF1B, 0, 0, 0x0023},      {0xFF1A, 0, 0, 0xFFE5}, {0xFF1F, 0, 0, 0x0025},
-        {0xFF01, 0, 0, 0x2026},      {0x2026, 0, 0, 0x2014}, {0x2014, 0, 0, 0x002A},
-        {0x2022, 0, 0, 0xFF08}, // 0-9
-        {0x3014, 0, 0, 0},           {0xFF08, 0, 0, 0},      {0x3010, 0, 0, 0},
-        {0x3008, 0, 0, 0},           {0x201C, 0, 0, 0},      {0x3009, 0, 0, 0},
-        {0x300A, 0, 0, 0},           {0x300B, 0, 0, 0},      {0x2236, 0, 0, 0},
-        {0x300C, 0, 0, 0},           {0x300D, 0, 0, 0},      {0x300E, 0, 0, 0},
-        {0xFF3B, 0, 0, 0},           {0xFF09, 0, 0, 0},      {0xFF02, 0, 0, 0},
-        {0xFF07, 0, 0, 0},           {0x2018, 0, 0, 0},      {0x201D, 0, 0, 0},
-        {0x3015, 0, 0, 0},           {0x3005, 0, 0, 0},      {0x2016, 0, 0, 0},
-        {0x3011, 0, 0, 0},           {0x2019, 0, 0, 0},      {0x3017, 0, 0, 0},
-        {0xFF5E, 0, 0, 0},           {0x3016, 0, 0, 0}, // A-Z
-        {0x3002, 0, 0x0060, 0x007E},                    // `
-        {0x02C7, 0, 0xFF0D, 0x2014},                    // -
-        {0x00A8, 0, 0xFF1D, 0x002B},                    // =
-        {0x0060, 0, 0x005B, 0x007B},                    // [
-        {0x007C, 0, 0x005D, 0x007D},                    // ]
-        {0x0022, 0, 0x3001, 0xFF5C},                    // backslash
-        {0x300F, 0, 0xFF1B, 0xFF1A},                    // ;
-        {0x002E, 0, 0x2019, 0},                         // '
-        {0xFF3D, 0, 0xFF0C, 0},                         // ,
-        {0x4E2D, 0, 0x3002, 0},                         // .
-        {0x56FD, 0, 0x3001, 0xFF1F},                    // /
-    };
-    auto text = [](char32_t cp) { return cp ? QString::fromUcs4(&cp, 1) : QString(); };
-    for (int k = 0; k < SYMBOL_KEY_COUNT; ++k) {
-        s_customKeyBuf[k].charNormal = text(table[k][0]);
-        s_customKeyBuf[k].charShift = text(table[k][1]);
-        s_customKeyBuf[k].markNormal = text(table[k][2]);
-        s_customKeyBuf[k].markShift = text(table[k][3]);
+    restore_rows([](const SettingKey &row) { return row.form == SettingForm::SymbolList; });
+}
+
+// ---- clash and free-key rules ----------------------------------------------------
+
+namespace {
+bool is_shift_switch(CnEnSwitchShortcutKey key)
+{
+    return key == KEY_LEFT_SHIFT || key == KEY_RIGHT_SHIFT || key == KEY_SHIFT;
+}
+
+bool is_ctrl_switch(CnEnSwitchShortcutKey key)
+{
+    return key == KEY_LEFT_CTRL || key == KEY_RIGHT_CTRL || key == KEY_CTRL;
+}
+} // namespace
+
+ShortcutClash recode_select_clash(RcodeSelectShortcutKey choice, CandiPageShortcutKey page,
+                                  CnEnSwitchShortcutKey cnEnSwitch)
+{
+    if (choice == RCODE_COMMA_PERIOD && page == PAGE_COMMA_PERIOD)
+        return ShortcutClash::PageKeys;
+    if (switch_key_clash(cnEnSwitch, choice) != ShortcutClash::None)
+        return ShortcutClash::SwitchKey;
+    return ShortcutClash::None;
+}
+
+ShortcutClash page_key_clash(CandiPageShortcutKey choice, RcodeSelectShortcutKey recode)
+{
+    return choice == PAGE_COMMA_PERIOD && recode == RCODE_COMMA_PERIOD ? ShortcutClash::RecodeKeys
+                                                                       : ShortcutClash::None;
+}
+
+ShortcutClash switch_key_clash(CnEnSwitchShortcutKey choice, RcodeSelectShortcutKey recode)
+{
+    const bool clash = (is_ctrl_switch(choice) && recode == RCODE_LCTRL_RCTRL) ||
+                       (is_shift_switch(choice) && recode == RCODE_LSHIFT_RSHIFT);
+    return clash ? ShortcutClash::RecodeKeys : ShortcutClash::None;
+}
+
+QVector<CombineShortcutKey> free_ctrl_keys(CustomShortcutFunction func,
+                                           const QVector<CombineShortcutKey> &assigned)
+{
+    QVector<CombineShortcutKey> free;
+    for (int v = 0; v < COMBINE_SHORTCUT_KEY_COUNT; ++v) {
+        bool taken = false;
+        for (int f = 0; f < assigned.size() && v != KEY_NONE && !taken; ++f)
+            taken = f != func && assigned.at(f) == v;
+        if (!taken)
+            free << CombineShortcutKey(v);
     }
+    return free;
+}
+
+QVector<SingleShortcutKey> free_single_keys(SingleShortcutKey other1, SingleShortcutKey other2)
+{
+    QVector<SingleShortcutKey> free;
+    for (int v = 0; v < SINGLE_SHORTCUT_KEY_COUNT; ++v)
+        if (v == SKEY_NONE || (v != other1 && v != other2))
+            free << SingleShortcutKey(v);
+    return free;
 }

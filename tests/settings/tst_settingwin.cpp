@@ -13,6 +13,7 @@
 #include "settings/customkeydialog.h"
 #include "settings/fcitxconfig.h"
 #include "settings/settingwin.h"
+#include "settings/settingwin_bindings.h"
 #include "settingsprobe.h"
 #include "testenv.h"
 #include "typetext.h"
@@ -447,6 +448,8 @@ private slots:
     void cleanupTestCase();
 
     void everyFormSlotIsConnectedOnce();
+    void everyBoundControlIsConnectedOnce();
+    void bindingsNameEveryControl();
     void pageList_data();
     void pageList();
     void pageModeButton();
@@ -1303,7 +1306,101 @@ void TestSettingWin::everyFormSlotIsConnectedOnce()
         }
         QVERIFY2(receivers == 1, qPrintable(name + ": " + QByteArray::number(receivers)));
     }
-    QCOMPARE(slotCount, 60);
+    // The controls with behaviour of their own; the rest are bound.
+    QCOMPARE(slotCount, 16);
+}
+
+// The signal a bound control's setter hears, by the kind of control.
+static const char *change_signal(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Check:
+        return "toggled";
+    case ControlKind::Spin:
+        return "valueChanged";
+    case ControlKind::ComboIndex:
+    case ControlKind::ComboText:
+        return "activated";
+    case ControlKind::LineText:
+        return "textChanged";
+    default:
+        return "clicked";
+    }
+}
+
+static int receivers_of(QObject *sender, const QByteArray &signalName)
+{
+    int receivers = 0;
+    const QMetaObject *smo = sender->metaObject();
+    for (int j = 0; j < smo->methodCount(); ++j) {
+        const QMetaMethod signal = smo->method(j);
+        if (signal.methodType() == QMetaMethod::Signal && signal.name() == signalName &&
+            !(signal.attributes() & QMetaMethod::Cloned))
+            receivers += ReceiverCount::of(sender, signal);
+    }
+    return receivers;
+}
+
+void TestSettingWin::everyBoundControlIsConnectedOnce()
+{
+    // A binding with a setter must reach it exactly once; a control with a
+    // dedicated slot must not also be bound (it would set twice).
+    int bound = 0;
+    for (const SettingBinding &b : SettingWin::bindings()) {
+        if (!b.set)
+            continue;
+        ++bound;
+        QObject *control = m_win->findChild<QObject *>(QLatin1String(b.control));
+        QVERIFY2(control, b.control);
+        const int receivers = receivers_of(control, change_signal(b.kind));
+        QVERIFY2(receivers == 1,
+                 qPrintable(QString::fromLatin1(b.control) + ": " + QString::number(receivers)));
+    }
+    QVERIFY(bound > 0);
+}
+
+// The binding table and the independent list of controls name the same
+// controls: a control added to the window without a binding, or a binding
+// the list does not check, fails here.
+void TestSettingWin::bindingsNameEveryControl()
+{
+    QSet<QString> bound;
+    for (const SettingBinding &b : SettingWin::bindings())
+        bound << QString::fromLatin1(b.control);
+    QSet<QString> listed;
+    for (const settingcontrols::Row &r : settingcontrols::rows())
+        listed << r.control;
+    QVERIFY(!bound.isEmpty());
+    QStringList onlyBound = (bound - listed).values();
+    QStringList onlyListed = (listed - bound).values();
+    onlyBound.sort();
+    onlyListed.sort();
+    QCOMPARE(onlyBound, QStringList());
+    QCOMPARE(onlyListed, QStringList());
+    for (const SettingBinding &b : SettingWin::bindings()) {
+        if (b.kind != ControlKind::CustomKey)
+            QVERIFY2(m_win->findChild<QWidget *>(QLatin1String(b.control)), b.control);
+    }
+}
+
+// The rows of settingcontrols.h that check the controls of the binding
+// table, walked in table order (each control once): a new binding is driven
+// by these tests as soon as the list has a row for it.
+static QVector<int> rows_of_bound_controls()
+{
+    const QVector<settingcontrols::Row> rows = settingcontrols::rows();
+    QVector<int> picked;
+    QSet<QString> seen;
+    for (const SettingBinding &b : SettingWin::bindings()) {
+        const QString control = QString::fromLatin1(b.control);
+        if (seen.contains(control))
+            continue;
+        seen << control;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].control == control)
+                picked << i;
+    }
+    return picked;
 }
 
 void TestSettingWin::roundTrip()
@@ -1413,8 +1510,8 @@ void TestSettingWin::roundTrip()
 void TestSettingWin::controlReachesConfig_data()
 {
     QTest::addColumn<int>("row");
-    const QVector<Row> rows = settingcontrols::rows();
-    for (int i = 0; i < rows.size(); ++i)
+    const QVector<settingcontrols::Row> rows = settingcontrols::rows();
+    for (const int i : rows_of_bound_controls())
         QTest::newRow(qPrintable(rows[i].name)) << i;
 }
 
@@ -1462,8 +1559,8 @@ void TestSettingWin::controlReachesConfig()
 void TestSettingWin::configReachesControl_data()
 {
     QTest::addColumn<int>("row");
-    const QVector<Row> rows = settingcontrols::rows();
-    for (int i = 0; i < rows.size(); ++i) {
+    const QVector<settingcontrols::Row> rows = settingcontrols::rows();
+    for (const int i : rows_of_bound_controls()) {
         if (rows[i].way == Way::Both || rows[i].way == Way::Shown)
             QTest::newRow(qPrintable(rows[i].name)) << i;
     }

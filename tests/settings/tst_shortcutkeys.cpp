@@ -1,5 +1,6 @@
 // The shortcut vocabularies: stored names to values, display names, the
 // setters that take display names, the select/page pairs and the defaults.
+#include "settings/shortcutkeys.h"
 #include "settingsprobe.h"
 
 #include <QtTest>
@@ -217,6 +218,115 @@ private slots:
         Settings::set_custom_mark_value(Settings::get_custom_mark_value());
         Settings::set_custom_char_value(chars);
         QCOMPARE(Settings::get_custom_char_value(), chars);
+    }
+    // Which choices share keys with another function's: the question the
+    // settings window asks before taking them.
+    void clashes_data()
+    {
+        QTest::addColumn<int>("recode");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("cnEn");
+        QTest::addColumn<int>("recodeClash");
+        QTest::addColumn<int>("pageClash");
+        QTest::addColumn<int>("switchClash");
+        const int none = int(ShortcutClash::None);
+        const int pageKeys = int(ShortcutClash::PageKeys);
+        const int switchKey = int(ShortcutClash::SwitchKey);
+        const int recodeKeys = int(ShortcutClash::RecodeKeys);
+        QTest::newRow("defaults") << int(RCODE_SEMICOLON_QUOTE) << int(PAGE_DASH_EQUAL)
+                                  << int(KEY_SHIFT) << none << none << none;
+        QTest::newRow("comma period twice") << int(RCODE_COMMA_PERIOD) << int(PAGE_COMMA_PERIOD)
+                                            << int(KEY_SHIFT) << pageKeys << recodeKeys << none;
+        QTest::newRow("comma period, other page keys")
+            << int(RCODE_COMMA_PERIOD) << int(PAGE_UP_DOWN) << int(KEY_SHIFT) << none << none
+            << none;
+        QTest::newRow("ctrl pair, left ctrl")
+            << int(RCODE_LCTRL_RCTRL) << int(PAGE_DASH_EQUAL) << int(KEY_LEFT_CTRL) << switchKey
+            << none << recodeKeys;
+        QTest::newRow("ctrl pair, right ctrl")
+            << int(RCODE_LCTRL_RCTRL) << int(PAGE_DASH_EQUAL) << int(KEY_RIGHT_CTRL) << switchKey
+            << none << recodeKeys;
+        QTest::newRow("ctrl pair, ctrl") << int(RCODE_LCTRL_RCTRL) << int(PAGE_DASH_EQUAL)
+                                         << int(KEY_CTRL) << switchKey << none << recodeKeys;
+        QTest::newRow("ctrl pair, shift") << int(RCODE_LCTRL_RCTRL) << int(PAGE_DASH_EQUAL)
+                                          << int(KEY_SHIFT) << none << none << none;
+        QTest::newRow("shift pair, left shift")
+            << int(RCODE_LSHIFT_RSHIFT) << int(PAGE_DASH_EQUAL) << int(KEY_LEFT_SHIFT) << switchKey
+            << none << recodeKeys;
+        QTest::newRow("shift pair, shift") << int(RCODE_LSHIFT_RSHIFT) << int(PAGE_DASH_EQUAL)
+                                           << int(KEY_SHIFT) << switchKey << none << recodeKeys;
+        QTest::newRow("shift pair, ctrl") << int(RCODE_LSHIFT_RSHIFT) << int(PAGE_DASH_EQUAL)
+                                          << int(KEY_CTRL) << none << none << none;
+        QTest::newRow("shift pair, no switch") << int(RCODE_LSHIFT_RSHIFT) << int(PAGE_DASH_EQUAL)
+                                               << int(KEY_SWITCH_NONE) << none << none << none;
+        QTest::newRow("no select keys")
+            << int(RCODE_NONE) << int(PAGE_COMMA_PERIOD) << int(KEY_CTRL) << none << none << none;
+    }
+    void clashes()
+    {
+        QFETCH(int, recode);
+        QFETCH(int, page);
+        QFETCH(int, cnEn);
+        QFETCH(int, recodeClash);
+        QFETCH(int, pageClash);
+        QFETCH(int, switchClash);
+        const auto r = RcodeSelectShortcutKey(recode);
+        const auto p = CandiPageShortcutKey(page);
+        const auto c = CnEnSwitchShortcutKey(cnEn);
+        QCOMPARE(int(recode_select_clash(r, p, c)), recodeClash);
+        QCOMPARE(int(page_key_clash(p, r)), pageClash);
+        QCOMPARE(int(switch_key_clash(c, r)), switchClash);
+    }
+
+    // A Ctrl key held by another function is not offered; "none" always is,
+    // even when several functions have none.
+    void free_ctrl_keys_exclude_other_functions()
+    {
+        QVector<CombineShortcutKey> assigned(CUSTOM_SHORTCUT_FUNCTION_COUNT, KEY_NONE);
+        assigned[CSF_BACK_FIND_CODE] = KEY_SLASH;
+        assigned[CSF_SWITCH_VKB] = KEY_ESC;
+        assigned[CSF_SWITCH_SKIN] = KEY_A;
+
+        const QVector<CombineShortcutKey> forVkb = free_ctrl_keys(CSF_SWITCH_VKB, assigned);
+        QCOMPARE(forVkb.size(), COMBINE_SHORTCUT_KEY_COUNT - 2);
+        QCOMPARE(forVkb.first(), KEY_NONE);
+        QVERIFY(forVkb.contains(KEY_ESC)); // its own key
+        QVERIFY(!forVkb.contains(KEY_SLASH));
+        QVERIFY(!forVkb.contains(KEY_A));
+        QVERIFY(std::is_sorted(forVkb.begin(), forVkb.end()));
+
+        const QVector<CombineShortcutKey> forLexicon = free_ctrl_keys(CSF_SWITCH_LEXICON, assigned);
+        QCOMPARE(forLexicon.size(), COMBINE_SHORTCUT_KEY_COUNT - 3);
+        QVERIFY(forLexicon.contains(KEY_NONE));
+    }
+
+    void free_single_keys_data()
+    {
+        QTest::addColumn<int>("other1");
+        QTest::addColumn<int>("other2");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("absent");
+        QTest::newRow("others none")
+            << int(SKEY_NONE) << int(SKEY_NONE) << int(SINGLE_SHORTCUT_KEY_COUNT) << -1;
+        QTest::newRow("one other") << int(SKEY_BACK_QUOTE) << int(SKEY_NONE)
+                                   << SINGLE_SHORTCUT_KEY_COUNT - 1 << int(SKEY_BACK_QUOTE);
+        QTest::newRow("two others")
+            << int(SKEY_U) << int(SKEY_Z) << SINGLE_SHORTCUT_KEY_COUNT - 2 << int(SKEY_Z);
+        QTest::newRow("same other twice")
+            << int(SKEY_V) << int(SKEY_V) << SINGLE_SHORTCUT_KEY_COUNT - 1 << int(SKEY_V);
+    }
+    void free_single_keys()
+    {
+        QFETCH(int, other1);
+        QFETCH(int, other2);
+        QFETCH(int, count);
+        QFETCH(int, absent);
+        const QVector<SingleShortcutKey> free =
+            ::free_single_keys(SingleShortcutKey(other1), SingleShortcutKey(other2));
+        QCOMPARE(free.size(), count);
+        QCOMPARE(free.first(), SKEY_NONE);
+        QVERIFY(!free.contains(SingleShortcutKey(absent)));
+        QVERIFY(std::is_sorted(free.begin(), free.end()));
     }
 };
 
