@@ -174,21 +174,3 @@ bool BackupDialog::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
-
-void BackupDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_dragger.press(event))
-        QDialog::mousePressEvent(event);
-}
-
-void BackupDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragger.move(this, event))
-        QDialog::mouseMoveEvent(event);
-}
-
-void BackupDialog::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_dragger.release(event))
-        QDialog::mouseReleaseEvent(event);
-}

@@ -44,9 +44,6 @@ private slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void start(int opFlg, const QString &path, const QString &busyText);
@@ -57,7 +54,7 @@ private:
     QString restore_failure_text() const;
 
     Ui_BackupDialog *ui;
-    WindowDragger m_dragger;
+    WindowDragger m_dragger{this};
     QPoint m_centrePos;
     QThread *m_thread;
     BackupWorker *m_backupWorker;

@@ -28,6 +28,27 @@ void show_close_hover(QPushButton *close, bool hovered, bool windowActive)
 
 } // namespace chrome
 
+WindowDragger::WindowDragger(QWidget *window) : m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return press(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        return move(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return release(static_cast<QMouseEvent *>(event));
+    default:
+        return false;
+    }
+}
+
 bool WindowDragger::press(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
@@ -38,11 +59,11 @@ bool WindowDragger::press(QMouseEvent *event)
     return true;
 }
 
-bool WindowDragger::move(QWidget *window, QMouseEvent *event)
+bool WindowDragger::move(QMouseEvent *event)
 {
     if (!m_dragging)
         return false;
-    window->move(window->pos() + event->globalPos() - m_lastGlobalPos);
+    m_window->move(m_window->pos() + event->globalPos() - m_lastGlobalPos);
     m_lastGlobalPos = event->globalPos();
     event->accept();
     return true;

@@ -4,6 +4,7 @@
 // hover themselves, and let the user move them by the body of the window.
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 
 class QLabel;
@@ -29,19 +30,26 @@ void show_close_hover(QPushButton *close, bool hovered, bool windowActive);
 
 } // namespace chrome
 
-// Moves a frameless window while the left button is held on it. Each handler
-// returns true when it took the event; the caller then returns without
-// passing it on. The release that ends a drag is taken too, so it never
-// reaches what lies below as a click.
-class WindowDragger
+// Moves a frameless window while the left button is held on it, by the body
+// of the window or any child that leaves the mouse to it. It watches the
+// window's own mouse events (an event filter), so the windows need no
+// handlers of their own. The release that ends a drag is taken too, so it
+// never reaches what lies below as a click.
+class WindowDragger : public QObject
 {
 public:
-    bool press(QMouseEvent *event);
-    bool move(QWidget *window, QMouseEvent *event);
-    bool release(QMouseEvent *event);
+    explicit WindowDragger(QWidget *window);
     bool dragging() const { return m_dragging; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool press(QMouseEvent *event);
+    bool move(QMouseEvent *event);
+    bool release(QMouseEvent *event);
+
+    QWidget *m_window;
     bool m_dragging = false;
     QPoint m_lastGlobalPos;
 };

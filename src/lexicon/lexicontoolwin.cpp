@@ -468,21 +468,3 @@ bool LexiconToolWin::eventFilter(QObject *watched, QEvent *event)
         chrome::show_close_hover(ui->btnClose, type == QEvent::Enter, isActiveWindow());
     return QWidget::eventFilter(watched, event);
 }
-
-void LexiconToolWin::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_dragger.press(event))
-        QWidget::mousePressEvent(event);
-}
-
-void LexiconToolWin::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragger.move(this, event))
-        QWidget::mouseMoveEvent(event);
-}
-
-void LexiconToolWin::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_dragger.release(event))
-        QWidget::mouseReleaseEvent(event);
-}

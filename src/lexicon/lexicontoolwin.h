@@ -53,9 +53,6 @@ private slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct Form
@@ -85,7 +82,7 @@ private:
     void show_in_file_manager(const QString &file, bool forEditing);
 
     Form *ui = nullptr;
-    WindowDragger m_dragger;
+    WindowDragger m_dragger{this};
     int m_homeX = 0;
     int m_homeY = 0;
     QThread *m_thread = nullptr;

@@ -149,21 +149,3 @@ bool UsrGenWordDialog::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
-
-void UsrGenWordDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_dragger.press(event))
-        QDialog::mousePressEvent(event);
-}
-
-void UsrGenWordDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragger.move(this, event))
-        QDialog::mouseMoveEvent(event);
-}
-
-void UsrGenWordDialog::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_dragger.release(event))
-        QDialog::mouseReleaseEvent(event);
-}

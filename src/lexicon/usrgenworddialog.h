@@ -38,9 +38,6 @@ private slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct Form
@@ -56,6 +53,6 @@ private:
     void setup_form();
 
     Form ui;
-    WindowDragger m_dragger;
+    WindowDragger m_dragger{this};
     QString m_userWordFilePath;
 };

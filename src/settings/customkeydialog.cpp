@@ -163,21 +163,3 @@ bool CustomKeyDialog::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
-
-void CustomKeyDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_dragger.press(event))
-        QDialog::mousePressEvent(event);
-}
-
-void CustomKeyDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragger.move(this, event))
-        QDialog::mouseMoveEvent(event);
-}
-
-void CustomKeyDialog::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_dragger.release(event))
-        QDialog::mouseReleaseEvent(event);
-}

@@ -53,9 +53,6 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private slots:
     void on_btnOk_clicked();
@@ -66,6 +63,6 @@ private:
     void close_to_home();
 
     Ui_CustomKeyDialog ui;
-    WindowDragger m_dragger;
+    WindowDragger m_dragger{this};
     QPoint m_homePos;
 };

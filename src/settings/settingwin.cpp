@@ -1033,21 +1033,3 @@ bool SettingWin::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
-
-void SettingWin::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_dragger.press(event))
-        QWidget::mousePressEvent(event);
-}
-
-void SettingWin::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragger.move(this, event))
-        QWidget::mouseMoveEvent(event);
-}
-
-void SettingWin::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_dragger.release(event))
-        QWidget::mouseReleaseEvent(event);
-}

@@ -89,9 +89,6 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private slots:
     // Frame.
@@ -160,7 +157,7 @@ private:
 
     Ui_SettingWin ui;
     QListWidgetItem *m_items[PAGE_ITEM_COUNT] = {};
-    WindowDragger m_dragger;
+    WindowDragger m_dragger{this};
     QPoint m_homePos;
     int m_lastPageRow = 0;
     // One icon for every rebuild of the page list: an icon loaded anew gets
