@@ -405,12 +405,14 @@ int main(int argc, char *argv[])
     painting.start(QCoreApplication::applicationFilePath(), {"--painting-receiver"});
 
     // The panel detaches itself; it is found and stopped through the bus.
-    if (!QProcess::startDetached(binDir + "/tarnel-panel", {}) || !wait_for_name(kHost, 15000)) {
-        std::fprintf(stderr, "the panel did not come up\n");
-        return 1;
-    }
-    call_host("slot_dbus_switch_tarnel", {0});
-    const bool up = wait_for_name(kImpanel, 10000) && wait_for_name(kBareHost, 10000) &&
+    // The baselines are stopped below whatever happens here.
+    const bool panelUp =
+        QProcess::startDetached(binDir + "/tarnel-panel", {}) && wait_for_name(kHost, 15000);
+    if (panelUp)
+        call_host("slot_dbus_switch_tarnel", {0});
+    else
+        std::fprintf(stderr, "the panel did not come up (is another one running?)\n");
+    const bool up = panelUp && wait_for_name(kImpanel, 10000) && wait_for_name(kBareHost, 10000) &&
                     wait_for_name(kBareKim, 10000) && wait_for_name(kPaintHost, 10000) &&
                     wait_for_name(kPaintKim, 10000);
 
@@ -418,7 +420,7 @@ int main(int argc, char *argv[])
                         {"painting", kPaintHost, kBaselineIface, kPaintKim},
                         {"bare", kBareHost, kBaselineIface, kBareKim}};
     bool ok = up;
-    if (!up)
+    if (panelUp && !up)
         std::fprintf(stderr, "a receiver did not come up\n");
     QDBusConnectionInterface *busIface = QDBusConnection::sessionBus().interface();
     for (Target &t : targets) {
@@ -434,12 +436,17 @@ int main(int argc, char *argv[])
     const QByteArray panelFonts = ok ? mapped_fonts(targets[0].pid) : QByteArray();
     const QByteArray paintFonts = ok ? mapped_fonts(targets[1].pid) : QByteArray();
 
-    call_host("slot_dbus_panel_exit");
+    if (panelUp)
+        call_host("slot_dbus_panel_exit");
     for (const char *name : {kBareHost, kPaintHost})
         QDBusConnection::sessionBus().call(
             QDBusMessage::createMethodCall(name, "/", kBaselineIface, "quit"), QDBus::Block, 2000);
-    bare.waitForFinished(3000);
-    painting.waitForFinished(3000);
+    for (QProcess *p : {&bare, &painting}) {
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
     if (!ok)
         return 1;
 
