@@ -310,6 +310,8 @@ struct Target
     long ticks = 0;
     bool failed = false;
 
+    // Of the sorted latencies: sort() them once all blocks are played.
+    void sort() { std::sort(ms.begin(), ms.end()); }
     double median() const { return ms[ms.size() / 2]; }
     double p99() const { return ms[std::min(ms.size() - 1, size_t(ms.size() * 0.99))]; }
     double cpuMsPerKey() const { return ticks * 1000.0 / sysconf(_SC_CLK_TCK) / ms.size(); }
@@ -450,6 +452,8 @@ int main(int argc, char *argv[])
     if (!ok)
         return 1;
 
+    for (Target &t : targets)
+        t.sort();
     const Target &panel = targets[0], &paint = targets[1], &base = targets[2];
     std::printf("load average (1, 5, 15 min) at the start: %s\n", loadBefore.constData());
     std::printf("%d keystrokes each (5 kimpanel signals + a host round trip), %d warm-up, "
