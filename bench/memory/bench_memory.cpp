@@ -11,9 +11,10 @@
 //     given apart from the file-backed part (code, fonts) at each step, with
 //     its targets: at most 5 MB more from idle to after KEYSTROKES, and no
 //     growth (256 KiB of the allocator's noise) from 1 000 to KEYSTROKES.
-//  4. The font files mapped after typing: one CJK face should serve the
-//     candidates; two (a Regular and a Bold, or two families) means some
-//     text asks for another weight or a fallback picks another file.
+//  4. The font files mapped after typing. One CJK face serves the
+//     candidates; a second one (a Bold, or another family) comes from text
+//     some other window draws in that weight or family, or from a fallback
+//     that picks another file.
 //
 // The budget compared against: 1.5 x the baseline's resident set plus the
 // data compiled into the panel (its .rodata and .data sections: pictures,
@@ -323,7 +324,9 @@ int main(int argc, char *argv[])
     std::printf("  largest file-backed parts after the keystrokes (KiB):\n%s", files.constData());
     std::printf("  font files mapped after the keystrokes (KiB resident):\n%s", fonts.constData());
     std::printf("  CJK font files mapped: %d%s\n", cjkFiles,
-                cjkFiles > 1 ? " (more than one face for the same text)" : "");
+                cjkFiles > 1 ? " (another weight or family is drawn somewhere; the keystroke "
+                               "benchmark lists what typing alone maps)"
+                             : "");
     std::printf("load average (1, 5, 15 min): %s at the start, %s at the end\n",
                 loadBefore.constData(), load_average().constData());
     return 0;
