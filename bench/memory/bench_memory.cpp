@@ -6,7 +6,15 @@
 //     window the coordinator built has also been laid out and painted.
 //  3. The panel after 1 000 and after KEYSTROKES keystrokes (what fcitx sends
 //     for one: preedit, caret, a ten-candidate table, show, spot, and a host
-//     round trip), to see any growth between the two: a leak check.
+//     round trip), to see any growth between the two: a leak check. The
+//     anonymous part (heap, back buffers) is what a leak grows, so it is
+//     given apart from the file-backed part (code, fonts) at each step, with
+//     its targets: at most 5 MB more from idle to after KEYSTROKES, and no
+//     growth (256 KiB of the allocator's noise) from 1 000 to KEYSTROKES.
+//  4. The font files mapped after typing. One CJK face serves the
+//     candidates; a second one (a Bold, or another family) comes from text
+//     some other window draws in that weight or family, or from a fallback
+//     that picks another file.
 //
 // The budget compared against: 1.5 x the baseline's resident set plus the
 // data compiled into the panel (its .rodata and .data sections: pictures,
@@ -19,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QThread>
 #include <QVector>
@@ -162,6 +171,39 @@ QByteArray largest_files(uint pid, int count)
     return out;
 }
 
+// The font files mapped, with their resident KiB, and how many of them are
+// CJK faces.
+QByteArray mapped_fonts(uint pid, int *cjkFiles)
+{
+    *cjkFiles = 0;
+    QFile f(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return "    (unreadable)\n";
+    QMap<QByteArray, long> rss;
+    QByteArray file;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            file = fields.size() >= 6 ? fields[5] : QByteArray();
+            const QByteArray lower = file.toLower();
+            if (lower.endsWith(".ttf") || lower.endsWith(".ttc") || lower.endsWith(".otf") ||
+                lower.endsWith(".otc") || lower.endsWith(".pfb"))
+                rss[file] += 0;
+            else
+                file.clear();
+        } else if (!file.isEmpty() && fields.size() >= 2 && fields[0] == "Rss:") {
+            rss[file] += fields[1].toLong();
+        }
+    }
+    QByteArray out;
+    for (auto it = rss.cbegin(); it != rss.cend(); ++it) {
+        out += "    " + QByteArray::number(qlonglong(it.value())).rightJustified(8) + "  " +
+               it.key() + "\n";
+        *cjkFiles += it.key().contains("CJK") ? 1 : 0;
+    }
+    return rss.isEmpty() ? QByteArray("    none\n") : out;
+}
+
 // The machine's load while measuring: "1 min, 5 min, 15 min".
 QByteArray load_average()
 {
@@ -237,14 +279,20 @@ int main(int argc, char *argv[])
     QDBusConnection::sessionBus().send(dict);
     const long idleRss = steady_rss(pid, kHost);
     const QByteArray idleSplit = split_of(pid);
+    const long idleAnon = status_kib(pid, "RssAnon");
 
     // 3. Keystrokes.
     const bool ok1 = play(0, 1000);
     const long rss1k = ok1 ? steady_rss(pid, kHost) : -1;
+    const QByteArray split1k = ok1 ? split_of(pid) : QByteArray();
+    const long anon1k = ok1 ? status_kib(pid, "RssAnon") : -1;
     const bool ok2 = ok1 && play(1000, keystrokes);
     const long rssN = ok2 ? steady_rss(pid, kHost) : -1;
     const QByteArray splitN = ok2 ? split_of(pid) : QByteArray();
+    const long anonN = ok2 ? status_kib(pid, "RssAnon") : -1;
     const QByteArray files = ok2 ? largest_files(pid, 8) : QByteArray();
+    int cjkFiles = 0;
+    const QByteArray fonts = ok2 ? mapped_fonts(pid, &cjkFiles) : QByteArray();
     call(kHost, "slot_dbus_panel_exit");
     if (!ok2 || baseRss <= 0 || idleRss <= 0)
         return 1;
@@ -263,11 +311,22 @@ int main(int argc, char *argv[])
                 "panel with windows shown %s (%.2f)\n",
                 budget, startRss <= budget ? "within" : "OVER", startRss / budget,
                 idleRss <= budget ? "within" : "OVER", idleRss / budget);
-    std::printf("  after 1000 keystrokes                %8ld\n", rss1k);
+    std::printf("  after 1000 keystrokes                %8ld  (%s)\n", rss1k, split1k.constData());
     std::printf("  after %d keystrokes               %8ld  (%s) -> growth %ld KiB (%s)\n",
                 keystrokes, rssN, splitN.constData(), rssN - rss1k,
                 rssN - rss1k <= 256 ? "no growth" : "GROWS");
+    std::printf("anonymous resident memory (KiB): idle %ld, after 1000 %ld, after %d %ld\n",
+                idleAnon, anon1k, keystrokes, anonN);
+    std::printf("  idle -> %d keystrokes: %+ld KiB, target at most +5120: %s\n", keystrokes,
+                anonN - idleAnon, anonN - idleAnon <= 5120 ? "met" : "NOT MET");
+    std::printf("  1000 -> %d keystrokes: %+ld KiB, target no growth (<= 256): %s\n", keystrokes,
+                anonN - anon1k, anonN - anon1k <= 256 ? "met" : "NOT MET");
     std::printf("  largest file-backed parts after the keystrokes (KiB):\n%s", files.constData());
+    std::printf("  font files mapped after the keystrokes (KiB resident):\n%s", fonts.constData());
+    std::printf("  CJK font files mapped: %d%s\n", cjkFiles,
+                cjkFiles > 1 ? " (another weight or family is drawn somewhere; the keystroke "
+                               "benchmark lists what typing alone maps)"
+                             : "");
     std::printf("load average (1, 5, 15 min): %s at the start, %s at the end\n",
                 loadBefore.constData(), load_average().constData());
     return 0;

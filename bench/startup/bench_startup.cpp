@@ -1,8 +1,9 @@
 // bench_startup [RUNS]: starts the panel and the baseline program RUNS times
 // each and measures the time from exec() until the program's name appears on
 // the session bus. The baseline also runs detached from its terminal as the
-// panel is, to show what the detach alone costs. Run it on a private bus and
-// display:
+// panel is: that is the baseline the target (at most 1.75 x) is set against,
+// as the panel must detach; the plain one shows what the detach alone costs.
+// Run it on a private bus and display:
 //   tests/support/isolate.sh build/bin/bench_startup 20
 #include "app/process.h"
 
@@ -125,6 +126,16 @@ Stats stats_of(std::vector<double> v)
     return s;
 }
 
+// The machine's load: "1 min, 5 min, 15 min".
+QByteArray load_average()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() >= 3 ? fields[0] + ", " + fields[1] + ", " + fields[2] : "?";
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,6 +146,7 @@ int main(int argc, char *argv[])
     const QByteArray panel = (binDir + "/tarnel-panel").toLocal8Bit();
     const QByteArray baseline = (binDir + "/bench_baseline_panel").toLocal8Bit();
 
+    const QByteArray loadBefore = load_average();
     const QString baselineName = QStringLiteral("com.tarnel.bench.baseline");
     auto measurePanel = [&] {
         if (!wait_for_instance_lock_free(20000)) {
@@ -178,9 +190,16 @@ int main(int argc, char *argv[])
     row("panel", ps);
     row("baseline", bs);
     row("baseline, detached", ds);
-    std::printf("ratio panel/baseline (median): %.2f\n", ps.median / bs.median);
-    std::printf("for information: panel/detached baseline (median): %.2f, the detach alone "
-                "%.1f ms\n",
-                ps.median / ds.median, ds.median - bs.median);
+    // The panel must detach from its terminal, so the baseline detached the
+    // same way is the one its target is set against.
+    const double plainRatio = ps.median / bs.median;
+    const double detachedRatio = ps.median / ds.median;
+    std::printf("ratio panel/baseline (median):          %.2f\n", plainRatio);
+    std::printf("ratio panel/detached baseline (median): %.2f  (the detach alone %.1f ms)\n",
+                detachedRatio, ds.median - bs.median);
+    std::printf("target at most 1.75 x the detached baseline: %s\n",
+                detachedRatio <= 1.75 ? "met" : "NOT MET");
+    std::printf("load average (1, 5, 15 min): %s at the start, %s at the end\n",
+                loadBefore.constData(), load_average().constData());
     return 0;
 }
