@@ -205,7 +205,10 @@ void InputWin::build_form()
     hLayoutPreEdit->setObjectName(QStringLiteral("hLayoutPreEdit"));
     hLayoutPreEdit->setContentsMargins(5, 5, 0, 0);
     m_labelPreEdit = makeLabel(m_frameText, "labelPreEdit");
-    m_labelPreEdit->setTextFormat(Qt::AutoText);
+    // Always rich text: the preedit is escaped and the caret is a coloured
+    // mark. Guessed from the text, a preedit such as "<b>x" would be drawn
+    // as markup until the first caret update.
+    m_labelPreEdit->setTextFormat(Qt::RichText);
     hLayoutPreEdit->addWidget(m_labelPreEdit);
     m_btnCharWidth = new QPushButton(m_frameText);
     m_btnCharWidth->setObjectName(QStringLiteral("btnCharWidth"));
@@ -466,7 +469,7 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
     } else {
         m_preeditText = text;
     }
-    m_labelPreEdit->setText(preedit_display_text(m_preeditText));
+    m_labelPreEdit->setText(preedit_display_html(m_preeditText, PanelStatus::is_extern_im()));
     // The caret mark belongs to the previous text: a blink before the next
     // caret update must not bring that text back.
     m_caretPos = -1;
@@ -612,6 +615,8 @@ void InputWin::show_user_word_operation_prompt(int mode, const QString &word, co
         m_btnMark->hide();
         m_tableWidget->hide();
         m_labelPrompt->show();
+        // The word and code are shown as typed, two spaces and all.
+        m_labelPreEdit->setTextFormat(Qt::PlainText);
     }
     m_labelPreEdit->setText(word + QStringLiteral("  『") + code + QStringLiteral("』"));
     m_labelPrompt->setText(
@@ -629,6 +634,7 @@ void InputWin::show_user_word_operation_prompt(int mode, const QString &word, co
 void InputWin::close_user_word_operation_prompt()
 {
     m_userWordMode = false;
+    m_labelPreEdit->setTextFormat(Qt::RichText);
     m_btnCharWidth->show();
     m_btnMark->show();
     m_tableWidget->show();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,18 @@ class TestInputWin : public QObject
     QTableWidget *table() const { return m_win->findChild<QTableWidget *>("tableWidget"); }
     QLabel *label(const char *name) const { return m_win->findChild<QLabel *>(name); }
     QPushButton *button(const char *name) const { return m_win->findChild<QPushButton *>(name); }
+    // The characters the preedit label draws, as the label itself reads its text.
+    QString preedit_shown() const
+    {
+        QLabel *l = label("labelPreEdit");
+        const bool rich = l->textFormat() == Qt::RichText ||
+                          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        if (!rich)
+            return l->text();
+        QTextDocument doc;
+        doc.setHtml(l->text());
+        return doc.toPlainText().replace(QChar::Nbsp, QLatin1Char(' '));
+    }
     int row_height() const
     {
         return QFontMetrics(Settings::get_candidate_text_font()).height() + 10;
@@ -261,6 +274,37 @@ private slots:
         QCOMPARE(m_win->caret_pos(), caret);
         QVERIFY(m_win->caret_visible());
         QVERIFY(m_win->caret_timer_active());
+    }
+
+    void preedit_shown_as_sent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tag") << "<b>x</b>"
+                             << "<b>x</b>";
+        QTest::newRow("unclosed tag") << "a<i>b"
+                                      << "a<i>b";
+        QTest::newRow("entity") << "&lt;"
+                                << "&lt;";
+        QTest::newRow("lt") << "a<b"
+                            << "a<b";
+        QTest::newRow("two spaces") << "a  b"
+                                    << "a  b";
+        QTest::newRow("hash prefix with tag") << "#<u>v"
+                                              << "<u>v";
+    }
+    // From the text update on, not only once the caret has come.
+    void preedit_shown_as_sent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        m_win->slot_kim_UpdatePreeditText(text, "");
+        QCOMPARE(preedit_shown(), shown);
+        m_win->slot_kim_UpdatePreeditCaret(text.size());
+        if (m_win->caret_pos() >= 0)
+            QCOMPARE(preedit_shown(), shown + " |");
+        else
+            QCOMPARE(preedit_shown(), shown);
     }
 
     void hash_preedit_has_no_caret()
