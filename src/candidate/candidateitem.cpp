@@ -59,7 +59,7 @@ void CandidateItem::set_word_text_cursor()
     connect(m_hoverTimer, &QTimer::timeout, this, &CandidateItem::slot_cursor_hover_timeout);
 }
 
-void CandidateItem::set_text(const QString &label, const QString &word, const QString &hint)
+bool CandidateItem::set_text(const QString &label, const QString &word, const QString &hint)
 {
     m_word = word;
     QString shown = word;
@@ -69,17 +69,28 @@ void CandidateItem::set_text(const QString &label, const QString &word, const QS
         if (cut < word.size())
             shown = word.left(cut) + QStringLiteral("...");
     }
-    m_labelWord->setText(cut_text(label, kMaxLabelUnits) + cut_text(shown, kMaxWordUnits + 3));
-    m_labelPrompt->setText(cut_text(hint, kMaxHintUnits));
+    const QString wordText = cut_text(label, kMaxLabelUnits) + cut_text(shown, kMaxWordUnits + 3);
+    const QString hintText = cut_text(hint, kMaxHintUnits);
+    // Most keystrokes keep some cells as they were (the same labels, often
+    // the same words): a label given its own text again would still be laid
+    // out, measured and drawn again.
+    if (wordText == m_labelWord->text() && hintText == m_labelPrompt->text())
+        return false;
+    m_labelWord->setText(wordText);
+    m_labelPrompt->setText(hintText);
     adjustSize();
+    return true;
 }
 
-void CandidateItem::clear_text()
+bool CandidateItem::clear_text()
 {
     m_word.clear();
+    if (m_labelWord->text().isEmpty() && m_labelPrompt->text().isEmpty())
+        return false;
     m_labelWord->clear();
     m_labelPrompt->clear();
     adjustSize();
+    return true;
 }
 
 void CandidateItem::set_text_font(const QFont &font)
