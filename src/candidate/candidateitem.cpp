@@ -18,6 +18,57 @@ namespace {
 constexpr int kMaxLabelUnits = 32;
 constexpr int kMaxHintUnits = 64;
 constexpr int kMaxWordUnits = 256;
+
+// A one-line plain-text label that measures its text once per change. QLabel
+// lays its text out three times for its size hints (as if wrapped at no
+// width, at full width and at its preferred width), each a full text
+// shaping; for a single line without wrapping the three are the same, and
+// a cell's text changes on nearly every keystroke.
+class OneLineLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return measured(); }
+    QSize minimumSizeHint() const override { return measured(); }
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        m_measuredValid = false; // font, style, margins
+        QLabel::changeEvent(e);
+    }
+
+private:
+    QSize measured() const
+    {
+        const QString t = text();
+        if (t.isEmpty() || wordWrap() || textFormat() != Qt::PlainText || indent() > 0 ||
+            frameWidth() > 0)
+            return QLabel::sizeHint();
+        if (!m_measuredValid || t != m_measuredText || m_minimum != minimumSize()) {
+            // What QLabel computes for such a label, done once.
+            const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) &
+                              ~(Qt::AlignVCenter | Qt::AlignHCenter);
+            const QMargins cm = contentsMargins();
+            const int extra = 2 * margin();
+            const int w = 2000 - (extra + cm.left() + cm.right());
+            const QRect br = fontMetrics().boundingRect(0, 0, w, 2000, flags, t);
+            m_minimum = minimumSize();
+            m_measured = QSize(br.width() + extra + cm.left() + cm.right(),
+                               br.height() + extra + cm.top() + cm.bottom())
+                             .expandedTo(m_minimum);
+            m_measuredText = t;
+            m_measuredValid = true;
+        }
+        return m_measured;
+    }
+
+    mutable bool m_measuredValid = false;
+    mutable QString m_measuredText;
+    mutable QSize m_measured;
+    mutable QSize m_minimum;
+};
 } // namespace
 
 CandidateItem::CandidateItem(int row, int column, QWidget *parent)
@@ -30,9 +81,9 @@ CandidateItem::CandidateItem(int row, int column, QWidget *parent)
     auto *inner = new QHBoxLayout();
     inner->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
     inner->setSpacing(0);
-    m_labelWord = new QLabel(this);
+    m_labelWord = new OneLineLabel(this);
     m_labelWord->setObjectName(QStringLiteral("labelWord"));
-    m_labelPrompt = new QLabel(this);
+    m_labelPrompt = new OneLineLabel(this);
     m_labelPrompt->setObjectName(QStringLiteral("labelPrompt"));
     // Candidate words are plain text: a word such as "<b>" must show as typed.
     m_labelWord->setTextFormat(Qt::PlainText);

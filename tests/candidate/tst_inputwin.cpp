@@ -198,6 +198,33 @@ private slots:
         QCOMPARE(item->get_word_text(), candidate.section(':', 0, 0));
     }
 
+    // The cells measure their text once; the sizes must be what a label
+    // measuring it the usual way gets.
+    void cells_measure_as_plain_labels()
+    {
+        m_win->slot_kim_UpdateLookupTable(
+            labels(4), {"词0:abc", "<b>x:y&z", QString(20, QChar(0x4e00)) + ":zz", "w"}, {}, false,
+            false);
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        m_win->slot_kim_UpdateLookupTable(
+            labels(3), {"词0:abc", "<b>x:y&z", QString(20, QChar(0x4e00)) + ":zz"}, {}, false,
+            false);
+        for (int i = 0; i < 4; ++i) {
+            CandidateItem *item = m_win->candidate_item(i);
+            for (QLabel *l : {item->word_label(), item->prompt_label()}) {
+                QLabel probe;
+                probe.setFont(l->font());
+                probe.setStyleSheet(l->styleSheet());
+                probe.setAlignment(l->alignment());
+                probe.setTextFormat(Qt::PlainText);
+                if (!l->text().isEmpty())
+                    probe.setText(l->text());
+                QCOMPARE(l->sizeHint(), probe.sizeHint());
+                QCOMPARE(l->minimumSizeHint(), probe.minimumSizeHint());
+            }
+        }
+    }
+
     void paging_buttons_data()
     {
         QTest::addColumn<bool>("hasPrev");
