@@ -18,6 +18,57 @@ namespace {
 constexpr int kMaxLabelUnits = 32;
 constexpr int kMaxHintUnits = 64;
 constexpr int kMaxWordUnits = 256;
+
+// A one-line plain-text label that measures its text once per change. QLabel
+// lays its text out three times for its size hints (as if wrapped at no
+// width, at full width and at its preferred width), each a full text
+// shaping; for a single line without wrapping the three are the same, and
+// a cell's text changes on nearly every keystroke.
+class OneLineLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return measured(); }
+    QSize minimumSizeHint() const override { return measured(); }
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        m_measuredValid = false; // font, style, margins
+        QLabel::changeEvent(e);
+    }
+
+private:
+    QSize measured() const
+    {
+        const QString t = text();
+        if (t.isEmpty() || wordWrap() || textFormat() != Qt::PlainText || indent() > 0 ||
+            frameWidth() > 0)
+            return QLabel::sizeHint();
+        if (!m_measuredValid || t != m_measuredText || m_minimum != minimumSize()) {
+            // What QLabel computes for such a label, done once.
+            const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) &
+                              ~(Qt::AlignVCenter | Qt::AlignHCenter);
+            const QMargins cm = contentsMargins();
+            const int extra = 2 * margin();
+            const int w = 2000 - (extra + cm.left() + cm.right());
+            const QRect br = fontMetrics().boundingRect(0, 0, w, 2000, flags, t);
+            m_minimum = minimumSize();
+            m_measured = QSize(br.width() + extra + cm.left() + cm.right(),
+                               br.height() + extra + cm.top() + cm.bottom())
+                             .expandedTo(m_minimum);
+            m_measuredText = t;
+            m_measuredValid = true;
+        }
+        return m_measured;
+    }
+
+    mutable bool m_measuredValid = false;
+    mutable QString m_measuredText;
+    mutable QSize m_measured;
+    mutable QSize m_minimum;
+};
 } // namespace
 
 CandidateItem::CandidateItem(int row, int column, QWidget *parent)
@@ -30,9 +81,9 @@ CandidateItem::CandidateItem(int row, int column, QWidget *parent)
     auto *inner = new QHBoxLayout();
     inner->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
     inner->setSpacing(0);
-    m_labelWord = new QLabel(this);
+    m_labelWord = new OneLineLabel(this);
     m_labelWord->setObjectName(QStringLiteral("labelWord"));
-    m_labelPrompt = new QLabel(this);
+    m_labelPrompt = new OneLineLabel(this);
     m_labelPrompt->setObjectName(QStringLiteral("labelPrompt"));
     // Candidate words are plain text: a word such as "<b>" must show as typed.
     m_labelWord->setTextFormat(Qt::PlainText);
@@ -59,7 +110,7 @@ void CandidateItem::set_word_text_cursor()
     connect(m_hoverTimer, &QTimer::timeout, this, &CandidateItem::slot_cursor_hover_timeout);
 }
 
-void CandidateItem::set_text(const QString &label, const QString &word, const QString &hint)
+bool CandidateItem::set_text(const QString &label, const QString &word, const QString &hint)
 {
     m_word = word;
     QString shown = word;
@@ -69,17 +120,28 @@ void CandidateItem::set_text(const QString &label, const QString &word, const QS
         if (cut < word.size())
             shown = word.left(cut) + QStringLiteral("...");
     }
-    m_labelWord->setText(cut_text(label, kMaxLabelUnits) + cut_text(shown, kMaxWordUnits + 3));
-    m_labelPrompt->setText(cut_text(hint, kMaxHintUnits));
+    const QString wordText = cut_text(label, kMaxLabelUnits) + cut_text(shown, kMaxWordUnits + 3);
+    const QString hintText = cut_text(hint, kMaxHintUnits);
+    // Most keystrokes keep some cells as they were (the same labels, often
+    // the same words): a label given its own text again would still be laid
+    // out, measured and drawn again.
+    if (wordText == m_labelWord->text() && hintText == m_labelPrompt->text())
+        return false;
+    m_labelWord->setText(wordText);
+    m_labelPrompt->setText(hintText);
     adjustSize();
+    return true;
 }
 
-void CandidateItem::clear_text()
+bool CandidateItem::clear_text()
 {
     m_word.clear();
+    if (m_labelWord->text().isEmpty() && m_labelPrompt->text().isEmpty())
+        return false;
     m_labelWord->clear();
     m_labelPrompt->clear();
     adjustSize();
+    return true;
 }
 
 void CandidateItem::set_text_font(const QFont &font)

@@ -19,8 +19,9 @@ public:
     // Pointing-hand cursor and hover timer on the word; called once.
     void set_word_text_cursor();
 
-    void set_text(const QString &label, const QString &word, const QString &hint);
-    void clear_text();
+    // Both return whether the cell's text changed (and so its size may have).
+    bool set_text(const QString &label, const QString &word, const QString &hint);
+    bool clear_text();
     QString get_word_text() const { return m_word; }
 
     void set_text_font(const QFont &font);

@@ -70,6 +70,17 @@ QString preedit_display_text(const QString &text)
     return text.startsWith(QLatin1Char('#')) ? text.mid(1) : text;
 }
 
+QString preedit_display_html(const QString &text, bool externIm)
+{
+    QString t = preedit_display_text(text);
+    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    if (!externIm)
+        t.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+    return t;
+}
+
 QString edition_title(int cpuType)
 {
     return cpuType == 1 ? QStringLiteral("【青禾五笔远航版】")

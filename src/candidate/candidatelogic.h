@@ -32,6 +32,12 @@ PreeditCaretText escape_preedit_caret(const QString &text, int pos, bool externI
 // shown.
 QString preedit_display_text(const QString &text);
 
+// The same as rich text for the preedit label: "&", "<", ">" (and spaces
+// unless another input method is active) escaped as escape_preedit_caret()
+// does, so the label shows the preedit as sent before and after the caret
+// comes.
+QString preedit_display_html(const QString &text, bool externIm);
+
 // Everything the hint line needs to know, gathered from the settings.
 struct HintInputs
 {

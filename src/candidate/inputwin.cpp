@@ -38,6 +38,7 @@ constexpr int kTableColumns = 13;
 constexpr int kSpareColumn = 10;
 constexpr int kPrevColumn = 11;
 constexpr int kNextColumn = 12;
+constexpr quint32 kAllColumns = (1u << kTableColumns) - 1;
 // A real preedit is a few dozen characters; anything longer is cut so that a
 // runaway engine cannot make the window wider than any screen or stall the
 // text layout on every keystroke.
@@ -46,10 +47,11 @@ constexpr int kMaxPreeditUnits = 200;
 const QString kPageIconStyle = QStringLiteral(
     "background-image: url(%1);background-position:center;background-repeat:no-repeat;");
 
+// No picture behind the text: a stretched transparent border image looks
+// the same but is scaled and blended over the whole label on every repaint.
 QString transparent_label_style(const QColor &color)
 {
-    return QStringLiteral("border-image: url(:/image/transparent.png);color:%1;")
-        .arg(css_rgb(color));
+    return QStringLiteral("background: transparent;color:%1;").arg(css_rgb(color));
 }
 
 QString border_image(const QString &path)
@@ -79,6 +81,10 @@ void set_fixed_border(QWidget *w, int width, int height)
 InputWin::InputWin(QWidget *parent) : QWidget(parent)
 {
     build_form();
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &InputWin::flush_layout);
 
     setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
                    Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
@@ -205,7 +211,10 @@ void InputWin::build_form()
     hLayoutPreEdit->setObjectName(QStringLiteral("hLayoutPreEdit"));
     hLayoutPreEdit->setContentsMargins(5, 5, 0, 0);
     m_labelPreEdit = makeLabel(m_frameText, "labelPreEdit");
-    m_labelPreEdit->setTextFormat(Qt::AutoText);
+    // Always rich text: the preedit is escaped and the caret is a coloured
+    // mark. Guessed from the text, a preedit such as "<b>x" would be drawn
+    // as markup until the first caret update.
+    m_labelPreEdit->setTextFormat(Qt::RichText);
     hLayoutPreEdit->addWidget(m_labelPreEdit);
     m_btnCharWidth = new QPushButton(m_frameText);
     m_btnCharWidth->setObjectName(QStringLiteral("btnCharWidth"));
@@ -342,6 +351,7 @@ void InputWin::slot_kim_Enable(bool) {}
 
 void InputWin::show_for_typing()
 {
+    flush_layout();
     if (isHidden() && !m_hideWin && !PanelStatus::is_extern_im())
         show();
 }
@@ -405,25 +415,30 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
     const QChar sep = m_separateChar ? QChar::fromLatin1(m_separateChar) : QLatin1Char('.');
     for (int i = 0; i < kMaxCandidates; ++i) {
         CandidateItem *item = vertical ? cell(i, 0) : cell(0, i);
-        if (i < count) {
+        const bool used = i < count;
+        bool changed;
+        if (used) {
             const QStringList parts = candidates.at(i).split(QLatin1Char(':'));
             const QString word = parts.value(0);
             const QString hint = parts.value(1);
             QString label = labels.at(i);
             label.replace(QLatin1Char('.'), sep);
             label = QLatin1Char(' ') + label + QStringLiteral("  ");
-            item->set_text(label, word, hint);
-            if (vertical)
-                m_tableWidget->setRowHidden(i, false);
-            else
-                m_tableWidget->setColumnHidden(i, false);
+            changed = item->set_text(label, word, hint);
         } else {
-            item->clear_text();
-            if (vertical)
-                m_tableWidget->setRowHidden(i, true);
-            else
-                m_tableWidget->setColumnHidden(i, true);
+            changed = item->clear_text();
         }
+        if (vertical) {
+            if (m_tableWidget->isRowHidden(i) == used) {
+                m_tableWidget->setRowHidden(i, !used);
+                changed = true;
+            }
+        } else if (m_tableWidget->isColumnHidden(i) == used) {
+            m_tableWidget->setColumnHidden(i, !used);
+            changed = true;
+        }
+        if (changed)
+            m_dirtyColumns |= 1u << (vertical ? 0 : i);
     }
 
     if (hasPrev && !hasNext) {
@@ -443,7 +458,7 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
     }
 
     handle_candiwin_op_help_info();
-    auto_adjust_candi_win_geometry();
+    request_layout();
 }
 
 void InputWin::slot_kim_SetLookupTable(const QStringList &labels, const QStringList &candidates,
@@ -466,7 +481,7 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
     } else {
         m_preeditText = text;
     }
-    m_labelPreEdit->setText(preedit_display_text(m_preeditText));
+    m_labelPreEdit->setText(preedit_display_html(m_preeditText, PanelStatus::is_extern_im()));
     // The caret mark belongs to the previous text: a blink before the next
     // caret update must not bring that text back.
     m_caretPos = -1;
@@ -475,7 +490,7 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
         m_caretVisible = false;
     }
     handle_candiwin_op_help_info();
-    auto_adjust_candi_win_geometry();
+    request_layout();
 }
 
 void InputWin::slot_kim_UpdatePreeditCaret(int pos)
@@ -538,6 +553,7 @@ void InputWin::slot_kim_SetSpotLocation(int x, int y, int, int h)
 
 void InputWin::place_at_spot()
 {
+    flush_layout(); // placed by the size it is about to have
     m_atSpot = m_cursorFollow;
     if (m_atSpot)
         move(candidate_window_pos(m_spotTop, m_spotHeight, size(), screens::monitor_at(m_spotTop)));
@@ -556,8 +572,34 @@ void InputWin::slot_kim_ExecMenu(const QStringList &) {}
 
 // ---- sizing -------------------------------------------------------------------
 
+void InputWin::set_coalesce_layout(bool on)
+{
+    m_coalesceLayout = on;
+    if (!on)
+        flush_layout();
+}
+
+void InputWin::request_layout()
+{
+    if (!m_coalesceLayout) {
+        auto_adjust_candi_win_geometry();
+        return;
+    }
+    m_layoutPending = true;
+    if (!m_layoutTimer->isActive())
+        m_layoutTimer->start();
+}
+
+void InputWin::flush_layout()
+{
+    if (m_layoutPending)
+        auto_adjust_candi_win_geometry();
+}
+
 void InputWin::auto_adjust_candi_win_geometry()
 {
+    m_layoutPending = false;
+    m_layoutTimer->stop();
     place_candidate_items(); // the column widths follow the cells
     const int h = m_rowHeight;
     int height = qMax(h, m_btnCharWidth->height());
@@ -570,19 +612,23 @@ void InputWin::auto_adjust_candi_win_geometry()
     }
     height += m_labelTop->minimumHeight() + m_labelBottom->minimumHeight() + 15;
 
-    m_tableWidget->resizeColumnsToContents();
-    int columnSum = 0;
-    for (int c = 0; c < kTableColumns; ++c)
-        columnSum += m_tableWidget->columnWidth(c);
+    fit_changed_columns();
+    // The spare column is counted at its own width; what it is given to
+    // fill the window is added below.
+    int columnSum = m_spareWidth;
+    for (int c = 0; c < kTableColumns; ++c) {
+        if (c != kSpareColumn)
+            columnSum += m_tableWidget->columnWidth(c);
+    }
     int inner = 250;
     if (!m_labelPrompt->isHidden())
         inner = qMax(inner, m_labelPrompt->sizeHint().width());
     inner = qMax(inner, m_labelPreEdit->sizeHint().width() + m_btnCharWidth->width() +
                             m_btnMark->width() + 30);
     inner = qMax(inner, columnSum);
-    if (inner > columnSum)
-        m_tableWidget->setColumnWidth(kSpareColumn,
-                                      m_tableWidget->columnWidth(kSpareColumn) + inner - columnSum);
+    const int spare = m_spareWidth + inner - columnSum;
+    if (m_tableWidget->columnWidth(kSpareColumn) != spare)
+        m_tableWidget->setColumnWidth(kSpareColumn, spare);
     const int width = inner + 10 + 10 + m_labelLeft->minimumWidth() + m_labelRight->minimumWidth();
 
     m_winWidth = width;
@@ -602,16 +648,36 @@ void InputWin::auto_adjust_candi_win_geometry()
     }
 }
 
+void InputWin::fit_changed_columns()
+{
+    // Measuring a column asks every cell widget and the item delegate of
+    // the column for its size through the style sheets: only columns whose
+    // cells changed are measured again, and hidden ones once they show.
+    for (int c = 0; c < kTableColumns; ++c) {
+        const quint32 bit = 1u << c;
+        if (!(m_dirtyColumns & bit) || m_tableWidget->isColumnHidden(c))
+            continue;
+        m_dirtyColumns &= ~bit;
+        m_tableWidget->resizeColumnToContents(c);
+        if (c == kSpareColumn)
+            m_spareWidth = m_tableWidget->columnWidth(c);
+    }
+}
+
 // ---- user-word prompt -----------------------------------------------------------
 
 void InputWin::show_user_word_operation_prompt(int mode, const QString &word, const QString &code)
 {
+    // A layout still pending for the candidates must not resize the prompt.
+    flush_layout();
     if (!m_userWordMode) {
         m_userWordMode = true;
         m_btnCharWidth->hide();
         m_btnMark->hide();
         m_tableWidget->hide();
         m_labelPrompt->show();
+        // The word and code are shown as typed, two spaces and all.
+        m_labelPreEdit->setTextFormat(Qt::PlainText);
     }
     m_labelPreEdit->setText(word + QStringLiteral("  『") + code + QStringLiteral("』"));
     m_labelPrompt->setText(
@@ -629,6 +695,7 @@ void InputWin::show_user_word_operation_prompt(int mode, const QString &word, co
 void InputWin::close_user_word_operation_prompt()
 {
     m_userWordMode = false;
+    m_labelPreEdit->setTextFormat(Qt::RichText);
     m_btnCharWidth->show();
     m_btnMark->show();
     m_tableWidget->show();
@@ -642,6 +709,7 @@ void InputWin::close_user_word_operation_prompt()
 
 void InputWin::set_display_mode(CandiWinDispMode mode)
 {
+    m_dirtyColumns = kAllColumns;
     if (mode == CANDIWIN_HORIZONTAL) {
         for (int c = 0; c < kMaxCandidates; ++c)
             m_tableWidget->setColumnHidden(c, false);
@@ -760,6 +828,7 @@ void InputWin::apply_text_colors()
 void InputWin::update_skin()
 {
     m_skinApplied = true;
+    m_dirtyColumns = kAllColumns;
     apply_text_colors();
     if (m_curSkinId != QLatin1String("default")) {
         set_style_sheet_if_changed(m_frameBg, QString());

@@ -37,6 +37,14 @@ public:
     void set_candiwin_op_help_info();
     void handle_candiwin_op_help_info();
     void auto_adjust_candi_win_geometry();
+    // Off (the default), every preedit or lookup table update lays the
+    // window out at once, so its geometry can be read right after. On, an
+    // update only marks the window for layout, and it is laid out once for
+    // all the updates of one keystroke: before it shows, before it is placed
+    // at the cursor, or at the end of the event-loop pass.
+    void set_coalesce_layout(bool on);
+    // Lays out now what an update left pending.
+    void flush_layout();
     void set_display_mode(CandiWinDispMode mode);
 
     // Read-only views for the coordinator and the tests.
@@ -112,6 +120,8 @@ private:
     void show_preedit_caret();
     void apply_text_colors();
     void place_at_spot();
+    void fit_changed_columns();
+    void request_layout();
 
     // Form (object names are addressed by the style sheets).
     QFrame *m_frameTop = nullptr;
@@ -133,6 +143,13 @@ private:
     CandidateItem *m_rowCells[10] = {};
     CandidateItem *m_columnCells[10] = {};
     bool m_cellsPlaced = false;
+    // Columns whose cells changed since they were last measured (bit per
+    // column), and the width the spare column's own content needs.
+    quint32 m_dirtyColumns = ~0u;
+    int m_spareWidth = 0;
+    bool m_coalesceLayout = false;
+    bool m_layoutPending = false;
+    QTimer *m_layoutTimer = nullptr;
 
     // State
     QPoint m_spot; // the cursor's foot, logical: the aux popup and the prompt go here

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -31,6 +32,45 @@ QStringList words(int n)
     return l;
 }
 
+// Counts the events of one type a widget gets.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget *w, QEvent::Type type) : m_type(type) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+struct Keystroke
+{
+    QString preedit;
+    int count;   // candidates
+    int wordLen; // characters per word
+};
+
+// What fcitx sends for one keystroke.
+void type_keystroke(InputWin *w, const Keystroke &k, int spotX)
+{
+    QStringList ws;
+    for (int i = 0; i < k.count; ++i)
+        ws << QString(k.wordLen, QChar(0x4e00 + i)) + ":ab";
+    w->slot_kim_UpdatePreeditText(k.preedit, "");
+    w->slot_kim_UpdatePreeditCaret(k.preedit.size());
+    w->slot_kim_UpdateLookupTable(labels(k.count), ws, {}, k.count > 3, true);
+    w->slot_kim_ShowLookupTable(true);
+    w->slot_kim_UpdateSpotLocation(spotX, 300);
+}
+
 const QString kMark = QStringLiteral("<font color=\"#377EEC\"> |</font>");
 
 } // namespace
@@ -44,6 +84,18 @@ class TestInputWin : public QObject
     QTableWidget *table() const { return m_win->findChild<QTableWidget *>("tableWidget"); }
     QLabel *label(const char *name) const { return m_win->findChild<QLabel *>(name); }
     QPushButton *button(const char *name) const { return m_win->findChild<QPushButton *>(name); }
+    // The characters the preedit label draws, as the label itself reads its text.
+    QString preedit_shown() const
+    {
+        QLabel *l = label("labelPreEdit");
+        const bool rich = l->textFormat() == Qt::RichText ||
+                          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        if (!rich)
+            return l->text();
+        QTextDocument doc;
+        doc.setHtml(l->text());
+        return doc.toPlainText().replace(QChar::Nbsp, QLatin1Char(' '));
+    }
     int row_height() const
     {
         return QFontMetrics(Settings::get_candidate_text_font()).height() + 10;
@@ -144,6 +196,33 @@ private slots:
         QCOMPARE(item->word_label()->text(), shown);
         QCOMPARE(item->prompt_label()->text(), hint);
         QCOMPARE(item->get_word_text(), candidate.section(':', 0, 0));
+    }
+
+    // The cells measure their text once; the sizes must be what a label
+    // measuring it the usual way gets.
+    void cells_measure_as_plain_labels()
+    {
+        m_win->slot_kim_UpdateLookupTable(
+            labels(4), {"词0:abc", "<b>x:y&z", QString(20, QChar(0x4e00)) + ":zz", "w"}, {}, false,
+            false);
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        m_win->slot_kim_UpdateLookupTable(
+            labels(3), {"词0:abc", "<b>x:y&z", QString(20, QChar(0x4e00)) + ":zz"}, {}, false,
+            false);
+        for (int i = 0; i < 4; ++i) {
+            CandidateItem *item = m_win->candidate_item(i);
+            for (QLabel *l : {item->word_label(), item->prompt_label()}) {
+                QLabel probe;
+                probe.setFont(l->font());
+                probe.setStyleSheet(l->styleSheet());
+                probe.setAlignment(l->alignment());
+                probe.setTextFormat(Qt::PlainText);
+                if (!l->text().isEmpty())
+                    probe.setText(l->text());
+                QCOMPARE(l->sizeHint(), probe.sizeHint());
+                QCOMPARE(l->minimumSizeHint(), probe.minimumSizeHint());
+            }
+        }
     }
 
     void paging_buttons_data()
@@ -261,6 +340,37 @@ private slots:
         QCOMPARE(m_win->caret_pos(), caret);
         QVERIFY(m_win->caret_visible());
         QVERIFY(m_win->caret_timer_active());
+    }
+
+    void preedit_shown_as_sent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tag") << "<b>x</b>"
+                             << "<b>x</b>";
+        QTest::newRow("unclosed tag") << "a<i>b"
+                                      << "a<i>b";
+        QTest::newRow("entity") << "&lt;"
+                                << "&lt;";
+        QTest::newRow("lt") << "a<b"
+                            << "a<b";
+        QTest::newRow("two spaces") << "a  b"
+                                    << "a  b";
+        QTest::newRow("hash prefix with tag") << "#<u>v"
+                                              << "<u>v";
+    }
+    // From the text update on, not only once the caret has come.
+    void preedit_shown_as_sent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        m_win->slot_kim_UpdatePreeditText(text, "");
+        QCOMPARE(preedit_shown(), shown);
+        m_win->slot_kim_UpdatePreeditCaret(text.size());
+        if (m_win->caret_pos() >= 0)
+            QCOMPARE(preedit_shown(), shown + " |");
+        else
+            QCOMPARE(preedit_shown(), shown);
     }
 
     void hash_preedit_has_no_caret()
@@ -631,6 +741,54 @@ private slots:
         SysTrayMenu::set_extern_im(true);
         m_win->slot_dict_find(QString::fromUtf8("一"));
         QVERIFY(m_win->dict_popup()->isHidden());
+    }
+
+    void coalesced_layout_matches_a_fresh_window_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("horizontal") << int(CANDIWIN_HORIZONTAL);
+        QTest::newRow("vertical") << int(CANDIWIN_VERTICAL);
+    }
+    // A window that has seen a run of keystrokes, laid out once for each,
+    // stands where and as large as a new window given only the last one:
+    // nothing measured earlier is left over.
+    void coalesced_layout_matches_a_fresh_window()
+    {
+        QFETCH(int, mode);
+        // The vertical hint line shows a random tip: left out, the two
+        // windows must agree to the pixel.
+        Settings::set_show_op_remind_info_flg(false);
+        Settings::set_candi_char_count(40);
+        apply_mode(CandiWinDispMode(mode));
+        const QString longPreedit(60, 'w');
+        const QVector<Keystroke> run = {
+            {"g", 10, 1},     {"gg", 10, 4}, {"ggl", 3, 12},       {longPreedit, 2, 1},
+            {"t", 10, 9},     {"tr", 1, 1},  {"trn", 0, 0},        {"w", 7, 30},
+            {"a<b c", 10, 2}, {"wq", 10, 2}, {longPreedit, 10, 2}, {"x", 5, 6},
+        };
+        InputWin win;
+        win.set_coalesce_layout(true);
+        win.slot_load_setting_data();
+        EventCounter resizes(&win, QEvent::Resize);
+        for (int i = 0; i < run.size(); ++i) {
+            const int before = resizes.count;
+            type_keystroke(&win, run.at(i), 100 + 37 * i);
+            QVERIFY2(resizes.count - before <= 1, qPrintable(QString::number(i)));
+            InputWin fresh;
+            fresh.slot_load_setting_data();
+            type_keystroke(&fresh, run.at(i), 100 + 37 * i);
+            QCOMPARE(win.geometry(), fresh.geometry());
+        }
+
+        // A lone update is laid out by the end of the event-loop pass.
+        const QSize size = win.size();
+        win.slot_kim_UpdatePreeditText(longPreedit + longPreedit, "");
+        QCOMPARE(win.size(), size);
+        QTRY_VERIFY(win.width() > size.width());
+        // Switched back to laying out at once, nothing is left pending.
+        win.slot_kim_UpdatePreeditText(run.last().preedit, "");
+        win.set_coalesce_layout(false);
+        QCOMPARE(win.size(), size);
     }
 
     void bad_input()
