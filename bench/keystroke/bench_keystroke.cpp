@@ -28,6 +28,7 @@
 // and the painting baseline mapped, and the load average at the start and
 // the end. Run it on a private bus and display:
 //   tests/support/isolate.sh build/bin/bench_keystroke 2000
+#include "../common/procinfo.h"
 #include "common/xcbgl.h"
 
 #include <QApplication>
@@ -248,52 +249,6 @@ long cpu_ticks(uint pid)
     return fields.at(11).toLong() + fields.at(12).toLong(); // utime + stime
 }
 
-// The machine's load: "1 min, 5 min, 15 min".
-QByteArray load_average()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return "?";
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() >= 3 ? fields[0] + ", " + fields[1] + ", " + fields[2] : "?";
-}
-
-// The font files a process has mapped, with their resident KiB.
-QByteArray mapped_fonts(uint pid)
-{
-    QFile f(QStringLiteral("/proc/%1/smaps").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return "    (unreadable)\n";
-    QMap<QByteArray, long> rss;
-    QByteArray file;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
-            file = fields.size() >= 6 ? fields[5] : QByteArray();
-            const QByteArray lower = file.toLower();
-            if (!(lower.endsWith(".ttf") || lower.endsWith(".ttc") || lower.endsWith(".otf") ||
-                  lower.endsWith(".otc") || lower.endsWith(".pfb")))
-                file.clear();
-            else
-                rss[file] += 0;
-        } else if (!file.isEmpty() && fields.size() >= 2 && fields[0] == "Rss:") {
-            rss[file] += fields[1].toLong();
-        }
-    }
-    QByteArray out;
-    int cjk = 0;
-    for (auto it = rss.cbegin(); it != rss.cend(); ++it) {
-        out += "    " + QByteArray::number(qlonglong(it.value())).rightJustified(6) + " KiB  " +
-               it.key() + "\n";
-        cjk += it.key().contains("CJK") ? 1 : 0;
-    }
-    if (rss.isEmpty())
-        out += "    none\n";
-    out += cjk > 1 ? "    -> " + QByteArray::number(cjk) + " CJK font files for the same text\n"
-                   : QByteArray();
-    return out;
-}
-
 struct Target
 {
     Target(const char *label_, const QString &host_, const QString &iface_, const QString &kim_)
@@ -392,7 +347,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "needs a session bus and a display (run it under isolate.sh)\n");
         return 2;
     }
-    const QByteArray loadBefore = load_average();
+    const QByteArray loadBefore = bench::load_average();
 
     // A fresh HOME gets the default skin, as the first start of a session does.
     const QString firstRun = binDir + "/tarnel-first-run";
@@ -435,8 +390,18 @@ int main(int argc, char *argv[])
         for (int k = 0; ok && k < 3; ++k)
             ok = play(targets[(round + k) % 3], from, to, true);
     }
-    const QByteArray panelFonts = ok ? mapped_fonts(targets[0].pid) : QByteArray();
-    const QByteArray paintFonts = ok ? mapped_fonts(targets[1].pid) : QByteArray();
+    // Both draw the same text: more than one CJK face would mean fontconfig
+    // resolved it to several.
+    auto fonts_of = [](uint pid) {
+        const bench::MappedFonts m = bench::mapped_fonts(pid);
+        QByteArray out = m.listing;
+        if (m.cjkFiles > 1)
+            out +=
+                "    -> " + QByteArray::number(m.cjkFiles) + " CJK font files for the same text\n";
+        return out;
+    };
+    const QByteArray panelFonts = ok ? fonts_of(targets[0].pid) : QByteArray();
+    const QByteArray paintFonts = ok ? fonts_of(targets[1].pid) : QByteArray();
 
     if (panelUp)
         call_host("slot_dbus_panel_exit");
@@ -486,7 +451,7 @@ int main(int argc, char *argv[])
     target("p99 <= 4x bare:", p99Bare, 4);
     std::printf("font files mapped after typing, panel:\n%s", panelFonts.constData());
     std::printf("font files mapped after typing, painting baseline:\n%s", paintFonts.constData());
-    std::printf("load average (1, 5, 15 min) at the end: %s\n", load_average().constData());
+    std::printf("load average (1, 5, 15 min) at the end: %s\n", bench::load_average().constData());
     return 0;
 }
 

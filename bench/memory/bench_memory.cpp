@@ -20,6 +20,8 @@
 // data compiled into the panel (its .rodata and .data sections: pictures,
 // style sheets, the character table). Run it on a private bus and display,
 // with a data directory in place:  bench/memory/run.sh
+#include "../common/procinfo.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -171,49 +173,6 @@ QByteArray largest_files(uint pid, int count)
     return out;
 }
 
-// The font files mapped, with their resident KiB, and how many of them are
-// CJK faces.
-QByteArray mapped_fonts(uint pid, int *cjkFiles)
-{
-    *cjkFiles = 0;
-    QFile f(QStringLiteral("/proc/%1/smaps").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return "    (unreadable)\n";
-    QMap<QByteArray, long> rss;
-    QByteArray file;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
-            file = fields.size() >= 6 ? fields[5] : QByteArray();
-            const QByteArray lower = file.toLower();
-            if (lower.endsWith(".ttf") || lower.endsWith(".ttc") || lower.endsWith(".otf") ||
-                lower.endsWith(".otc") || lower.endsWith(".pfb"))
-                rss[file] += 0;
-            else
-                file.clear();
-        } else if (!file.isEmpty() && fields.size() >= 2 && fields[0] == "Rss:") {
-            rss[file] += fields[1].toLong();
-        }
-    }
-    QByteArray out;
-    for (auto it = rss.cbegin(); it != rss.cend(); ++it) {
-        out += "    " + QByteArray::number(qlonglong(it.value())).rightJustified(8) + "  " +
-               it.key() + "\n";
-        *cjkFiles += it.key().contains("CJK") ? 1 : 0;
-    }
-    return rss.isEmpty() ? QByteArray("    none\n") : out;
-}
-
-// The machine's load while measuring: "1 min, 5 min, 15 min".
-QByteArray load_average()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return "?";
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() >= 3 ? fields[0] + ", " + fields[1] + ", " + fields[2] : "?";
-}
-
 // The bytes of the panel's read-only and initialised data sections.
 long compiled_in_data_kib(const QString &binary)
 {
@@ -242,7 +201,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-    const QByteArray loadBefore = load_average();
+    const QByteArray loadBefore = bench::load_average();
 
     // 1. Baseline.
     QProcess baseline;
@@ -291,8 +250,9 @@ int main(int argc, char *argv[])
     const QByteArray splitN = ok2 ? split_of(pid) : QByteArray();
     const long anonN = ok2 ? status_kib(pid, "RssAnon") : -1;
     const QByteArray files = ok2 ? largest_files(pid, 8) : QByteArray();
-    int cjkFiles = 0;
-    const QByteArray fonts = ok2 ? mapped_fonts(pid, &cjkFiles) : QByteArray();
+    const bench::MappedFonts mapped = ok2 ? bench::mapped_fonts(pid) : bench::MappedFonts();
+    const QByteArray &fonts = mapped.listing;
+    const int cjkFiles = mapped.cjkFiles;
     call(kHost, "slot_dbus_panel_exit");
     if (!ok2 || baseRss <= 0 || idleRss <= 0)
         return 1;
@@ -328,6 +288,6 @@ int main(int argc, char *argv[])
                                "benchmark lists what typing alone maps)"
                              : "");
     std::printf("load average (1, 5, 15 min): %s at the start, %s at the end\n",
-                loadBefore.constData(), load_average().constData());
+                loadBefore.constData(), bench::load_average().constData());
     return 0;
 }

@@ -5,6 +5,7 @@
 // as the panel must detach; the plain one shows what the detach alone costs.
 // Run it on a private bus and display:
 //   tests/support/isolate.sh build/bin/bench_startup 20
+#include "../common/procinfo.h"
 #include "app/process.h"
 
 #include <QCoreApplication>
@@ -126,16 +127,6 @@ Stats stats_of(std::vector<double> v)
     return s;
 }
 
-// The machine's load: "1 min, 5 min, 15 min".
-QByteArray load_average()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return "?";
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() >= 3 ? fields[0] + ", " + fields[1] + ", " + fields[2] : "?";
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -146,7 +137,7 @@ int main(int argc, char *argv[])
     const QByteArray panel = (binDir + "/tarnel-panel").toLocal8Bit();
     const QByteArray baseline = (binDir + "/bench_baseline_panel").toLocal8Bit();
 
-    const QByteArray loadBefore = load_average();
+    const QByteArray loadBefore = bench::load_average();
     const QString baselineName = QStringLiteral("com.tarnel.bench.baseline");
     auto measurePanel = [&] {
         if (!wait_for_instance_lock_free(20000)) {
@@ -200,6 +191,6 @@ int main(int argc, char *argv[])
     std::printf("target at most 1.75 x the detached baseline: %s\n",
                 detachedRatio <= 1.75 ? "met" : "NOT MET");
     std::printf("load average (1, 5, 15 min): %s at the start, %s at the end\n",
-                loadBefore.constData(), load_average().constData());
+                loadBefore.constData(), bench::load_average().constData());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "lexicon/lexicontoolwin.h"
 #include "lexicon/texteditwin.h"
 #include "lexicon/usrgenworddialog.h"
+#include "lexiconfiles.h"
 #include "modaldialogs.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+using lexiconfiles::flag_value;
+
 template <typename T> T *top_level()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -34,13 +37,6 @@ template <typename T> T *top_level()
 QString user_word_path()
 {
     return testenv::data_dir() + "/data/user_word.txt";
-}
-
-QString flag_value(const char *key)
-{
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    return ini.value(QStringLiteral("Misc/") + key).toString();
 }
 
 // Leaves the user word dialog with "退出" once it runs, reporting its fields.

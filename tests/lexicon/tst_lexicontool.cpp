@@ -7,6 +7,7 @@
 #include "lexicon/lexicontoolwin.h"
 #include "lexicon/tablefile.h"
 #include "lexicon/userwordfile.h"
+#include "lexiconfiles.h"
 #include "modaldialogs.h"
 #include "settings/settings.h"
 #include "shots.h"
@@ -21,6 +22,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+using lexiconfiles::flag_value;
+using lexiconfiles::table_as_text;
 
 QString home()
 {
@@ -39,27 +43,11 @@ QString launched_path()
     return home() + "/launched.txt";
 }
 
-QString flag_value(const char *key)
-{
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    return ini.value(QStringLiteral("Misc/") + key).toString();
-}
-
 bool make_table(const QString &txt, const QString &mb)
 {
     QDir().mkpath(QFileInfo(mb).absolutePath());
     int count = 0;
     return txt2mb(txt.toUtf8().constData(), mb.toUtf8().constData(), &count) != 0;
-}
-
-QByteArray table_as_text(const QString &mb)
-{
-    const QString out = testenv::scratch_dir() + "/table_as_text.txt";
-    int count = 0;
-    if (!mb2txt(out.toUtf8().constData(), mb.toUtf8().constData(), &count))
-        return QByteArray("<unreadable>");
-    return testenv::read_file(out);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a file whole, and what a save checks, stores and records for the engine.
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/tablefile.h"
+#include "lexiconfiles.h"
 #include "settings/settings.h"
 #include "testenv.h"
 
@@ -16,25 +17,12 @@
 
 namespace {
 
+using lexiconfiles::flag_value;
+using lexiconfiles::table_as_text;
+
 QString data_file(const QString &rel)
 {
     return testenv::data_dir() + "/" + rel;
-}
-
-QString flag_value(const char *key)
-{
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    return ini.value(QStringLiteral("Misc/") + key).toString();
-}
-
-QByteArray table_as_text(const QString &mb)
-{
-    const QString out = testenv::scratch_dir() + "/as_text.txt";
-    int count = 0;
-    if (!mb2txt(out.toUtf8().constData(), mb.toUtf8().constData(), &count))
-        return "<unreadable>";
-    return testenv::read_file(out);
 }
 
 } // namespace

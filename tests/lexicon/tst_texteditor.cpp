@@ -5,6 +5,7 @@
 #include "lexicon/defaultfiles.h"
 #include "lexicon/texteditwin.h"
 #include "lexicon/textfinddialog.h"
+#include "lexiconfiles.h"
 #include "modaldialogs.h"
 #include "settings/settings.h"
 #include "shots.h"
@@ -23,6 +24,9 @@
 
 namespace {
 
+using lexiconfiles::flag_value;
+using lexiconfiles::table_as_text;
+
 QString data_file(const QString &rel)
 {
     return testenv::data_dir() + "/" + rel;
@@ -38,22 +42,6 @@ QString quick_table_path()
 QString lexicon_dir()
 {
     return data_file("data/mb/default");
-}
-
-QString flag_value(const char *key)
-{
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    return ini.value(QStringLiteral("Misc/") + key).toString();
-}
-
-QByteArray table_as_text(const QString &mb)
-{
-    const QString out = testenv::scratch_dir() + "/as_text.txt";
-    int count = 0;
-    if (!mb2txt(out.toUtf8().constData(), mb.toUtf8().constData(), &count))
-        return "<unreadable>";
-    return testenv::read_file(out);
 }
 
 QAction *action(QWidget *win, const QString &text)
