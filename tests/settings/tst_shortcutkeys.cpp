@@ -305,7 +305,7 @@ private slots:
         QTest::addColumn<int>("other1");
         QTest::addColumn<int>("other2");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("absent");
+        QTest::addColumn<int>("absent"); // a taken key, or -1 when none is taken
         QTest::newRow("others none")
             << int(SKEY_NONE) << int(SKEY_NONE) << int(SINGLE_SHORTCUT_KEY_COUNT) << -1;
         QTest::newRow("one other") << int(SKEY_BACK_QUOTE) << int(SKEY_NONE)
@@ -325,7 +325,9 @@ private slots:
             ::free_single_keys(SingleShortcutKey(other1), SingleShortcutKey(other2));
         QCOMPARE(free.size(), count);
         QCOMPARE(free.first(), SKEY_NONE);
-        QVERIFY(!free.contains(SingleShortcutKey(absent)));
+        // -1 is no key of the enum: converting it would be undefined.
+        if (absent >= 0)
+            QVERIFY(!free.contains(SingleShortcutKey(absent)));
         QVERIFY(std::is_sorted(free.begin(), free.end()));
     }
 };
