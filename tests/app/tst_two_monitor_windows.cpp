@@ -208,7 +208,7 @@ private slots:
             const auto row = [scale](const char *name) {
                 return &QTest::addRow("%s, scale %d", name, scale);
             };
-            // The measurement: the window went to the first
+            // A spot on the second monitor once put the window at the first
             // monitor's right edge.
             *row("second monitor") << scale << QPoint(2500, 500) << k_second << false << false;
             *row("first monitor's right edge")
