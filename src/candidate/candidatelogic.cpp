@@ -24,44 +24,33 @@ int codepoint_pos_to_utf16(const QString &text, int codepointPos)
     return i;
 }
 
+namespace {
+// The preedit as rich text. "&" goes first: the entities below begin with
+// one, and a preedit that holds "&lt;" must show those four characters, not
+// "<". Spaces become non-breaking ones unless another input method is
+// active, so that several in a row stay visible.
+QString escape_preedit(QString t, bool externIm)
+{
+    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    if (!externIm)
+        t.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+    return t;
+}
+} // namespace
+
 PreeditCaretText escape_preedit_caret(const QString &text, int pos, bool externIm)
 {
     PreeditCaretText r;
     if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
         return r;
-
-    QString t = text;
-    pos = codepoint_pos_to_utf16(t, pos);
-
-    // "&" goes first: the entities below begin with one, and a preedit that
-    // holds "&lt;" must show those four characters, not "<".
-    if (t.contains(QLatin1Char('&'))) {
-        const int n = t.leftRef(pos).count(QLatin1Char('&'));
-        t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-        pos += 4 * n;
-    }
-    if (t.contains(QLatin1Char('<')) || t.contains(QLatin1Char('>'))) {
-        int n = 0;
-        for (int i = 0; i < pos; ++i) {
-            if (t.at(i) == QLatin1Char('<') || t.at(i) == QLatin1Char('>'))
-                ++n;
-        }
-        t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-        t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-        pos += 3 * n;
-    }
-    if (!externIm && t.contains(QLatin1Char(' '))) {
-        int n = 0;
-        for (int i = 0; i < pos; ++i) {
-            if (t.at(i) == QLatin1Char(' '))
-                ++n;
-        }
-        t.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
-        pos += 5 * n;
-    }
-    r.before = t.left(pos);
-    r.after = t.mid(pos);
-    r.caretPos = pos;
+    // Each character is escaped on its own, so the two sides of the caret
+    // can be escaped apart and the caret sits where the first one ends.
+    const int cut = codepoint_pos_to_utf16(text, pos);
+    r.before = escape_preedit(text.left(cut), externIm);
+    r.after = escape_preedit(text.mid(cut), externIm);
+    r.caretPos = r.before.size();
     return r;
 }
 
@@ -72,13 +61,7 @@ QString preedit_display_text(const QString &text)
 
 QString preedit_display_html(const QString &text, bool externIm)
 {
-    QString t = preedit_display_text(text);
-    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    if (!externIm)
-        t.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
-    return t;
+    return escape_preedit(preedit_display_text(text), externIm);
 }
 
 QString edition_title(int cpuType)
