@@ -29,7 +29,9 @@
 // the end. Run it on a private bus and display:
 //   tests/support/isolate.sh build/bin/bench_keystroke 2000
 #include "../common/procinfo.h"
+#include "common/datadir.h"
 #include "common/xcbgl.h"
+#include "settings/settingkeys.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -82,14 +84,15 @@ public slots:
 };
 
 // The candidate window's text font: config.ini's "family size", else the
-// panel's default, Ubuntu 14 pt (the machine's fallback when not installed).
+// default of the settings' key table, as the panel takes it.
 QFont candidate_font()
 {
-    QFont font(QStringLiteral("Ubuntu"));
-    font.setPointSize(14);
-    QSettings ini(QString::fromLocal8Bit(qgetenv("HOME")) +
-                      QStringLiteral("/.local/tarnel/config/config.ini"),
-                  QSettings::IniFormat);
+    QFont font;
+    for (const SettingKey &k : setting_keys()) {
+        if (k.stored() && k.path() == QLatin1String("CandidateWinUi/candiTextFont"))
+            font = k.restore.value<QFont>();
+    }
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     const QString text = ini.value(QStringLiteral("CandidateWinUi/candiTextFont")).toString();
     const int space = text.lastIndexOf(QLatin1Char(' '));
     const int size = text.mid(space + 1).toInt();
