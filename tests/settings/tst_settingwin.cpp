@@ -411,11 +411,9 @@ class TestSettingWin : public QObject
             picture.fill(Qt::green);
             QVERIFY(QDir().mkpath(QFileInfo(value.toString()).path()));
             QVERIFY(picture.save(value.toString()));
-            answer_dialog<QFileDialog>(control, [&](QFileDialog *d) {
-                d->selectFile(value.toString());
-                // QFileDialog hides the override it runs.
-                static_cast<QDialog *>(d)->accept();
-            });
+            ModalScript script({ModalScript::choose_file(value.toString())});
+            QTest::mouseClick(control, Qt::LeftButton);
+            QVERIFY(script.done());
             break;
         }
         case Kind::FunctionKey:

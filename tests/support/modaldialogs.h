@@ -8,15 +8,18 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class ModalScript : public QObject
 {
@@ -66,24 +69,51 @@ public:
     }
 
     // Picks a file in a file dialog (empty path: cancels it); check (if
-    // given) looks at the dialog first.
+    // given) looks at the dialog first, once.
     static Step choose_file(const QString &path,
                             const std::function<void(QFileDialog *)> &check = {})
     {
-        return [path, check](QWidget *modal, ModalScript &) {
+        auto checked = std::make_shared<bool>(false);
+        return [path, check, checked](QWidget *modal, ModalScript &) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             if (!dialog)
                 return false;
-            if (check)
+            if (check && !*checked)
                 check(dialog);
+            *checked = true;
             if (path.isEmpty()) {
                 dialog->reject();
-            } else {
-                dialog->selectFile(path);
-                static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+                return true;
             }
-            return true;
+            return pick_file(dialog, path);
         };
+    }
+
+    // Types path into a file dialog's name field and accepts it, as a user
+    // would. Returns false (poll again) until the dialog reports path as its
+    // selection.
+    static bool pick_file(QFileDialog *dialog, const QString &path)
+    {
+        // Not selectFile(): it leaves the name field alone while the field
+        // has focus, which depends on when the window manager activated the
+        // dialog, and the dialog then accepts its proposed name instead.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return false;
+        if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+            list->clearSelection();
+        name->setText(path);
+        if (dialog->selectedFiles() != QStringList{path})
+            return false;
+        // accept() checks the file and may ask about it in a message box of
+        // its own ("file not found", "replace it?"). That box's loop must not
+        // run inside the poll, or no poll could answer or end it.
+        QPointer<QFileDialog> guarded(dialog);
+        QTimer::singleShot(0, dialog, [guarded] {
+            if (guarded)
+                static_cast<QDialog *>(guarded.data())->accept(); // QFileDialog hides it
+        });
+        return true;
     }
 
     // Any modal widget: act() returns true once it has handled it.
