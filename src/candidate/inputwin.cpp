@@ -481,7 +481,7 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
     } else {
         m_preeditText = text;
     }
-    m_labelPreEdit->setText(preedit_display_html(m_preeditText, PanelStatus::is_extern_im()));
+    set_preedit_label(preedit_display_html(m_preeditText, PanelStatus::is_extern_im()), true);
     // The caret mark belongs to the previous text: a blink before the next
     // caret update must not bring that text back.
     m_caretPos = -1;
@@ -507,14 +507,30 @@ void InputWin::slot_kim_UpdatePreeditCaret(int pos)
     m_caretAfter = r.after;
     m_caretPos = r.caretPos;
     m_caretVisible = true;
-    show_preedit_caret();
+    set_preedit_label(m_caretBefore + caret_mark(m_caretVisible) + m_caretAfter, true);
     if (!externIm)
         m_caretTimer->start(1000);
 }
 
 void InputWin::show_preedit_caret()
 {
-    m_labelPreEdit->setText(m_caretBefore + caret_mark(m_caretVisible) + m_caretAfter);
+    // A blink keeps the mark's width: no layout for it.
+    set_preedit_label(m_caretBefore + caret_mark(m_caretVisible) + m_caretAfter, false);
+}
+
+void InputWin::set_preedit_label(const QString &html, bool mayResize)
+{
+    // A keystroke sets the preedit twice (text, then caret), and the label
+    // lays its rich text out again for each; coalescing, only the last text
+    // reaches it, with the layout that the keystroke asks for anyway.
+    if (m_coalesceLayout && mayResize) {
+        m_pendingPreedit = html;
+        m_preeditPending = true;
+        request_layout();
+        return;
+    }
+    m_preeditPending = false;
+    m_labelPreEdit->setText(html);
 }
 
 void InputWin::slot_caret_blink()
@@ -600,6 +616,10 @@ void InputWin::auto_adjust_candi_win_geometry()
 {
     m_layoutPending = false;
     m_layoutTimer->stop();
+    if (m_preeditPending) {
+        m_preeditPending = false;
+        m_labelPreEdit->setText(m_pendingPreedit);
+    }
     place_candidate_items(); // the column widths follow the cells
     const int h = m_rowHeight;
     int height = qMax(h, m_btnCharWidth->height());

@@ -118,6 +118,8 @@ private:
     void show_dict_find_win();
     void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
     void show_preedit_caret();
+    // mayResize: the text may change the label's width (not so a blink).
+    void set_preedit_label(const QString &html, bool mayResize);
     void apply_text_colors();
     void place_at_spot();
     void fit_changed_columns();
@@ -150,6 +152,8 @@ private:
     bool m_coalesceLayout = false;
     bool m_layoutPending = false;
     QTimer *m_layoutTimer = nullptr;
+    QString m_pendingPreedit; // the preedit label's text, waiting for the layout
+    bool m_preeditPending = false;
 
     // State
     QPoint m_spot; // the cursor's foot, logical: the aux popup and the prompt go here

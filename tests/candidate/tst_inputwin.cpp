@@ -71,6 +71,11 @@ void type_keystroke(InputWin *w, const Keystroke &k, int spotX)
     w->slot_kim_UpdateSpotLocation(spotX, 300);
 }
 
+QLabel *preedit_of(InputWin *w)
+{
+    return w->findChild<QLabel *>(QStringLiteral("labelPreEdit"));
+}
+
 const QString kMark = QStringLiteral("<font color=\"#377EEC\"> |</font>");
 
 } // namespace
@@ -778,6 +783,7 @@ private slots:
             fresh.slot_load_setting_data();
             type_keystroke(&fresh, run.at(i), 100 + 37 * i);
             QCOMPARE(win.geometry(), fresh.geometry());
+            QCOMPARE(preedit_of(&win)->text(), preedit_of(&fresh)->text());
         }
 
         // A lone update is laid out by the end of the event-loop pass.
