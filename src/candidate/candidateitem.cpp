@@ -8,8 +8,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QSpacerItem>
+#include <QStaticText>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 namespace {
@@ -32,19 +35,75 @@ public:
     QSize sizeHint() const override { return measured(); }
     QSize minimumSizeHint() const override { return measured(); }
 
+    // The colour the style sheet's ":hover" rule gives the text, drawn while
+    // the mouse is on the label.
+    void set_hover_color(const QColor &color)
+    {
+        if (color == m_hoverColor)
+            return;
+        m_hoverColor = color;
+        update();
+    }
+
 protected:
     void changeEvent(QEvent *e) override
     {
         m_measuredValid = false; // font, style, margins
+        m_shapedValid = false;
         QLabel::changeEvent(e);
     }
 
+    // Draws what QLabel draws for such a label, from text shaped once per
+    // change: QLabel shapes its text again at every paint, and the window
+    // is painted on every keystroke.
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (!is_plain_line() || !m_hoverColor.isValid()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QString t = text();
+        if (t.isEmpty())
+            return;
+        if (!m_shapedValid || m_shaped.text() != t) {
+            m_shaped.setTextFormat(Qt::PlainText);
+            m_shaped.setText(t);
+            m_shapedValid = true;
+        }
+        const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+        const QSizeF size = m_shaped.size();
+        qreal x = 0;
+        if (align & Qt::AlignRight)
+            x = r.width() - size.width();
+        else if (align & Qt::AlignHCenter)
+            x = (r.width() - size.width()) / 2;
+        qreal y = 0;
+        if (align & Qt::AlignBottom)
+            y = r.height() - size.height();
+        else if (align & Qt::AlignVCenter)
+            y = (r.height() - size.height()) / 2;
+        QStyleOption opt;
+        opt.initFrom(this);
+        const QBrush brush = (opt.state & QStyle::State_MouseOver) ? QBrush(m_hoverColor)
+                                                                    : opt.palette.brush(foregroundRole());
+        painter.setPen(QPen(brush, painter.pen().widthF()));
+        painter.setClipRect(r);
+        painter.drawStaticText(QPointF(r.x() + x, r.y() + y), m_shaped);
+    }
+
 private:
+    bool is_plain_line() const
+    {
+        return !wordWrap() && textFormat() == Qt::PlainText && indent() <= 0 && frameWidth() == 0;
+    }
+
     QSize measured() const
     {
         const QString t = text();
-        if (t.isEmpty() || wordWrap() || textFormat() != Qt::PlainText || indent() > 0 ||
-            frameWidth() > 0)
+        if (t.isEmpty() || !is_plain_line())
             return QLabel::sizeHint();
         if (!m_measuredValid || t != m_measuredText || m_minimum != minimumSize()) {
             // What QLabel computes for such a label, done once.
@@ -68,6 +127,9 @@ private:
     mutable QString m_measuredText;
     mutable QSize m_measured;
     mutable QSize m_minimum;
+    QColor m_hoverColor;
+    QStaticText m_shaped;
+    bool m_shapedValid = false;
 };
 } // namespace
 
@@ -166,11 +228,14 @@ void CandidateItem::set_word_colors(const QColor &word, const QColor &hover)
     m_hoverColor = hover;
     set_style_sheet_if_changed(m_labelWord, QStringLiteral("QLabel{color:%1}QLabel:hover{color:%2}")
                                                 .arg(css_rgb(m_wordColor), css_rgb(m_hoverColor)));
+    static_cast<OneLineLabel *>(m_labelWord)->set_hover_color(m_hoverColor);
 }
 
 void CandidateItem::set_prompt_text_color(const QColor &color)
 {
     set_style_sheet_if_changed(m_labelPrompt, QStringLiteral("color:%1").arg(css_rgb(color)));
+    // No ":hover" rule: the hint keeps its colour under the mouse.
+    static_cast<OneLineLabel *>(m_labelPrompt)->set_hover_color(color);
 }
 
 void CandidateItem::set_disp_max_char_count(int count)
