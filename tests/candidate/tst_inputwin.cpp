@@ -106,6 +106,21 @@ class TestInputWin : public QObject
         return QFontMetrics(Settings::get_candidate_text_font()).height() + 10;
     }
 
+    // Whether the widget draws pixels of about this colour (the solid parts
+    // of its glyphs).
+    static bool painted_in(QWidget *w, const QColor &c)
+    {
+        const QImage image = w->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (qAbs(p.red() - c.red()) < 30 && qAbs(p.green() - c.green()) < 30 &&
+                    qAbs(p.blue() - c.blue()) < 30)
+                    return true;
+            }
+        return false;
+    }
+
     void apply_mode(CandiWinDispMode mode)
     {
         Settings::set_candidate_win_disp_mode(mode);
@@ -522,6 +537,35 @@ private slots:
         QApplication::sendEvent(item->word_label(), &enter);
         QVERIFY(hover.wait(2000));
         QCOMPARE(hover.at(0).at(0).toString(), word);
+    }
+
+    // The cells draw in the colours of the settings, and the word under the
+    // mouse in the highlight colour; the hint keeps its own.
+    void cell_colours_and_hover()
+    {
+        const QColor word(220, 0, 0), hint(0, 150, 0), highlight(0x37, 0x7E, 0xEC);
+        Settings::set_candidate_word_text_color(word);
+        Settings::set_candidate_prompt_text_color(hint);
+        m_win->slot_load_setting_data();
+        m_win->slot_kim_UpdateLookupTable(labels(3), {"一二:ab", "三一:cd", "王:ef"}, {}, false,
+                                          false);
+        m_win->slot_kim_ShowPreedit(true);
+        QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        CandidateItem *item = m_win->candidate_item(1);
+        QLabel *wordLabel = item->word_label();
+        QCursor::setPos(m_win->mapToGlobal(QPoint(-50, -50)));
+        QTRY_VERIFY(!wordLabel->underMouse());
+        QVERIFY(painted_in(wordLabel, word));
+        QVERIFY(!painted_in(wordLabel, highlight));
+        QVERIFY(painted_in(item->prompt_label(), hint));
+
+        QCursor::setPos(wordLabel->mapToGlobal(wordLabel->rect().center()));
+        QTRY_VERIFY(wordLabel->underMouse());
+        QVERIFY(painted_in(wordLabel, highlight));
+        QVERIFY(!painted_in(wordLabel, word));
+        QVERIFY(painted_in(item->prompt_label(), hint));
+        QCursor::setPos(m_win->mapToGlobal(QPoint(-50, -50)));
+        m_win->slot_kim_ShowPreedit(false);
     }
 
     void leaving_early_reports_nothing()
