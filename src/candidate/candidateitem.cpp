@@ -6,10 +6,8 @@
 #include "toolbar/panelstatus.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSpacerItem>
 #include <QStaticText>
 #include <QStyle>
 #include <QStyleOption>
@@ -134,15 +132,10 @@ private:
 } // namespace
 
 CandidateItem::CandidateItem(int row, int column, QWidget *parent)
-    : QWidget(parent), m_row(row), m_column(column)
+    : QWidget(parent), m_row(row), m_column(column),
+      m_rightMargin(style()->pixelMetric(QStyle::PM_LayoutRightMargin))
 {
     setObjectName(QStringLiteral("CandidateItem"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *inner = new QHBoxLayout();
-    inner->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
-    inner->setSpacing(0);
     m_labelWord = new OneLineLabel(this);
     m_labelWord->setObjectName(QStringLiteral("labelWord"));
     m_labelPrompt = new OneLineLabel(this);
@@ -156,10 +149,39 @@ CandidateItem::CandidateItem(int row, int column, QWidget *parent)
     m_labelPrompt->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_labelWord->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_labelPrompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    inner->addWidget(m_labelWord);
-    inner->addWidget(m_labelPrompt);
-    inner->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    outer->addLayout(inner);
+}
+
+QSize CandidateItem::sizeHint() const
+{
+    const QSize word = m_labelWord->sizeHint();
+    const QSize hint = m_labelPrompt->sizeHint();
+    return QSize(word.width() + hint.width() + m_rightMargin, qMax(word.height(), hint.height()));
+}
+
+void CandidateItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place_labels();
+}
+
+void CandidateItem::fit_text()
+{
+    const QSize before = size();
+    adjustSize();
+    if (size() == before) // else the resize placed them
+        place_labels();
+}
+
+void CandidateItem::place_labels()
+{
+    // The word, then the hint, each as wide as its text and as high as the
+    // cell, the rest of the cell left empty: what a box layout of the two
+    // and a stretch gives, without a layout pass for every changed cell on
+    // every keystroke.
+    const int h = height();
+    const int wordWidth = m_labelWord->sizeHint().width();
+    m_labelWord->setGeometry(0, 0, wordWidth, h);
+    m_labelPrompt->setGeometry(wordWidth, 0, m_labelPrompt->sizeHint().width(), h);
 }
 
 void CandidateItem::set_word_text_cursor()
@@ -191,7 +213,7 @@ bool CandidateItem::set_text(const QString &label, const QString &word, const QS
         return false;
     m_labelWord->setText(wordText);
     m_labelPrompt->setText(hintText);
-    adjustSize();
+    fit_text();
     return true;
 }
 
@@ -202,7 +224,7 @@ bool CandidateItem::clear_text()
         return false;
     m_labelWord->clear();
     m_labelPrompt->clear();
-    adjustSize();
+    fit_text();
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
     void set_prompt_text_color(const QColor &color);
     void set_disp_max_char_count(int count);
 
+    QSize sizeHint() const override;
+
     int row() const { return m_row; }
     int column() const { return m_column; }
     QLabel *word_label() const { return m_labelWord; }
@@ -45,10 +47,15 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void place_labels();
+    void fit_text(); // to the size of the new text
+
     int m_row;
     int m_column;
+    int m_rightMargin; // after the hint, as the style's layouts leave it
     QString m_word;
     int m_maxCharCount = 0;
     QColor m_wordColor;
