@@ -85,8 +85,9 @@ protected:
             y = (r.height() - size.height()) / 2;
         QStyleOption opt;
         opt.initFrom(this);
-        const QBrush brush = (opt.state & QStyle::State_MouseOver) ? QBrush(m_hoverColor)
-                                                                    : opt.palette.brush(foregroundRole());
+        const QBrush brush = (opt.state & QStyle::State_MouseOver)
+                                 ? QBrush(m_hoverColor)
+                                 : opt.palette.brush(foregroundRole());
         painter.setPen(QPen(brush, painter.pen().widthF()));
         painter.setClipRect(r);
         painter.drawStaticText(QPointF(r.x() + x, r.y() + y), m_shaped);

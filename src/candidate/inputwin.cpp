@@ -3,6 +3,7 @@
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/framestyle.h"
+#include "candidate/preeditlabel.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/globals.h"
@@ -210,7 +211,9 @@ void InputWin::build_form()
     auto *hLayoutPreEdit = new QHBoxLayout();
     hLayoutPreEdit->setObjectName(QStringLiteral("hLayoutPreEdit"));
     hLayoutPreEdit->setContentsMargins(5, 5, 0, 0);
-    m_labelPreEdit = makeLabel(m_frameText, "labelPreEdit");
+    m_labelPreEdit = new PreeditLabel(m_frameText);
+    m_labelPreEdit->setObjectName(QStringLiteral("labelPreEdit"));
+    m_labelPreEdit->setCursor(Qt::OpenHandCursor);
     // Always rich text: the preedit is escaped and the caret is a coloured
     // mark. Guessed from the text, a preedit such as "<b>x" would be drawn
     // as markup until the first caret update.

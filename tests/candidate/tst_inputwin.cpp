@@ -393,6 +393,42 @@ private slots:
             QCOMPARE(preedit_shown(), shown);
     }
 
+    // The preedit line lays its rich text out once per change; it must be
+    // measured and drawn exactly as a QLabel with the same text.
+    void preedit_label_draws_as_qlabel_data()
+    {
+        QTest::addColumn<QString>("preedit");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("code, caret at the end") << "gl" << 2;
+        QTest::newRow("caret first") << "gl" << 0;
+        QTest::newRow("caret inside, spaces") << "ab cd  e" << 3;
+        QTest::newRow("markup and entities") << "<b>&amp;</b>" << 5;
+        QTest::newRow("CJK and Latin") << QString::fromUtf8("画工aa") << 2;
+        QTest::newRow("long") << QString(80, 'w') << 40;
+        QTest::newRow("no caret") << "abc" << -1;
+    }
+    void preedit_label_draws_as_qlabel()
+    {
+        QFETCH(QString, preedit);
+        QFETCH(int, caret);
+        m_win->slot_kim_UpdatePreeditText(preedit, "");
+        if (caret >= 0)
+            m_win->slot_kim_UpdatePreeditCaret(caret);
+        QLabel *shown = label("labelPreEdit");
+        QLabel probe;
+        probe.setFont(shown->font());
+        probe.setStyleSheet(shown->styleSheet());
+        probe.setTextFormat(Qt::RichText);
+        probe.setText(shown->text());
+        probe.setMinimumSize(shown->minimumSize());
+        probe.setMaximumSize(shown->maximumSize());
+        QCOMPARE(shown->sizeHint(), probe.sizeHint());
+        QCOMPARE(shown->minimumSizeHint(), probe.minimumSizeHint());
+        const QImage drawn = shown->grab().toImage();
+        probe.resize(shown->size());
+        QCOMPARE(drawn, probe.grab().toImage());
+    }
+
     void hash_preedit_has_no_caret()
     {
         m_win->slot_kim_UpdatePreeditText("#abc", "");

@@ -6,9 +6,9 @@
 #include "common/messagebox.h"
 #include "modaldialogs.h"
 
-#include <QtTest>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QtTest>
 
 class TestModalDialogs : public QObject
 {
