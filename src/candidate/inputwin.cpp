@@ -671,17 +671,31 @@ void InputWin::auto_adjust_candi_win_geometry()
     }
 }
 
+void InputWin::remeasure_all_columns()
+{
+    m_dirtyColumns = kAllColumns;
+    m_headerWidths.clear();
+}
+
 void InputWin::fit_changed_columns()
 {
     // Measuring a column asks every cell widget and the item delegate of
     // the column for its size through the style sheets: only columns whose
     // cells changed are measured again, and hidden ones once they show.
+    if (m_headerWidths.isEmpty())
+        m_headerWidths.fill(-1, kTableColumns);
     for (int c = 0; c < kTableColumns; ++c) {
         const quint32 bit = 1u << c;
         if (!(m_dirtyColumns & bit) || m_tableWidget->isColumnHidden(c))
             continue;
         m_dirtyColumns &= ~bit;
-        m_tableWidget->resizeColumnToContents(c);
+        // What resizeColumnToContents() does, with the hidden header's part
+        // kept: it measures the header's section text through the style
+        // each time, and that never changes with the candidates.
+        if (m_headerWidths[c] < 0)
+            m_headerWidths[c] = m_tableWidget->horizontalHeader()->sectionSizeHint(c);
+        const QAbstractItemView *view = m_tableWidget; // where the measure is public
+        m_tableWidget->setColumnWidth(c, qMax(view->sizeHintForColumn(c), m_headerWidths[c]));
         if (c == kSpareColumn)
             m_spareWidth = m_tableWidget->columnWidth(c);
     }
@@ -732,7 +746,7 @@ void InputWin::close_user_word_operation_prompt()
 
 void InputWin::set_display_mode(CandiWinDispMode mode)
 {
-    m_dirtyColumns = kAllColumns;
+    remeasure_all_columns();
     if (mode == CANDIWIN_HORIZONTAL) {
         for (int c = 0; c < kMaxCandidates; ++c)
             m_tableWidget->setColumnHidden(c, false);
@@ -851,7 +865,7 @@ void InputWin::apply_text_colors()
 void InputWin::update_skin()
 {
     m_skinApplied = true;
-    m_dirtyColumns = kAllColumns;
+    remeasure_all_columns();
     apply_text_colors();
     if (m_curSkinId != QLatin1String("default")) {
         set_style_sheet_if_changed(m_frameBg, QString());

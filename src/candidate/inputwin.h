@@ -10,6 +10,7 @@
 
 #include <QPoint>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 class CandidateItem;
@@ -123,6 +124,7 @@ private:
     void apply_text_colors();
     void place_at_spot();
     void fit_changed_columns();
+    void remeasure_all_columns(); // fonts or style changed
     void request_layout();
 
     // Form (object names are addressed by the style sheets).
@@ -149,6 +151,7 @@ private:
     // column), and the width the spare column's own content needs.
     quint32 m_dirtyColumns = ~0u;
     int m_spareWidth = 0;
+    QVector<int> m_headerWidths; // the hidden header's width per column, -1 unknown
     bool m_coalesceLayout = false;
     bool m_layoutPending = false;
     QTimer *m_layoutTimer = nullptr;
