@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 // Labels and hints are a few characters; these caps only keep absurd input
@@ -65,11 +66,7 @@ protected:
         const QString t = text();
         if (t.isEmpty())
             return;
-        if (!m_shapedValid || m_shaped.text() != t) {
-            m_shaped.setTextFormat(Qt::PlainText);
-            m_shaped.setText(t);
-            m_shapedValid = true;
-        }
+        shaped(t);
         const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
         const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
         const QSizeF size = m_shaped.size();
@@ -105,16 +102,14 @@ private:
         if (t.isEmpty() || !is_plain_line())
             return QLabel::sizeHint();
         if (!m_measuredValid || t != m_measuredText || m_minimum != minimumSize()) {
-            // What QLabel computes for such a label, done once.
-            const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) &
-                              ~(Qt::AlignVCenter | Qt::AlignHCenter);
+            // What QLabel computes for such a label (the bounding box of its
+            // one line), from the text shaped for drawing it as well.
+            const QSizeF box = shaped(t).size();
             const QMargins cm = contentsMargins();
             const int extra = 2 * margin();
-            const int w = 2000 - (extra + cm.left() + cm.right());
-            const QRect br = fontMetrics().boundingRect(0, 0, w, 2000, flags, t);
             m_minimum = minimumSize();
-            m_measured = QSize(br.width() + extra + cm.left() + cm.right(),
-                               br.height() + extra + cm.top() + cm.bottom())
+            m_measured = QSize(qCeil(box.width()) + extra + cm.left() + cm.right(),
+                               qCeil(box.height()) + extra + cm.top() + cm.bottom())
                              .expandedTo(m_minimum);
             m_measuredText = t;
             m_measuredValid = true;
@@ -122,13 +117,25 @@ private:
         return m_measured;
     }
 
+    // The text laid out in the label's font, for measuring and drawing.
+    const QStaticText &shaped(const QString &t) const
+    {
+        if (!m_shapedValid || m_shaped.text() != t) {
+            m_shaped.setTextFormat(Qt::PlainText);
+            m_shaped.setText(t);
+            m_shaped.prepare(QTransform(), font());
+            m_shapedValid = true;
+        }
+        return m_shaped;
+    }
+
     mutable bool m_measuredValid = false;
     mutable QString m_measuredText;
     mutable QSize m_measured;
     mutable QSize m_minimum;
     QColor m_hoverColor;
-    QStaticText m_shaped;
-    bool m_shapedValid = false;
+    mutable QStaticText m_shaped;
+    mutable bool m_shapedValid = false;
 };
 } // namespace
 

@@ -226,10 +226,19 @@ private slots:
             labels(4), {"词0:abc", "<b>x:y&z", QString(20, QChar(0x4e00)) + ":zz", "w"}, {}, false,
             false);
         m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
-        m_win->slot_kim_UpdateLookupTable(
-            labels(3), {"词0:abc", "<b>x:y&z", QString(20, QChar(0x4e00)) + ":zz"}, {}, false,
-            false);
-        for (int i = 0; i < 4; ++i) {
+        // Fallback fonts, spaces at either end, right-to-left and combining
+        // text, an emoji.
+        const QStringList odd = {"词0:abc",
+                                 "<b>x:y&z",
+                                 QString(20, QChar(0x4e00)) + ":zz",
+                                 "w",
+                                 QString::fromUtf8("中文English混排:  lead"),
+                                 QString::fromUtf8("trail  :x y"),
+                                 QString::fromUtf8("ثلاث:é́x"),
+                                 QString::fromUtf8("😀ok:…"),
+                                 QString::fromUtf8("　全角ⅰⅱ:a b")};
+        m_win->slot_kim_UpdateLookupTable(labels(odd.size()), odd, {}, false, false);
+        for (int i = 0; i < odd.size(); ++i) {
             CandidateItem *item = m_win->candidate_item(i);
             for (QLabel *l : {item->word_label(), item->prompt_label()}) {
                 QLabel probe;
