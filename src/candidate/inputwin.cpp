@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpacerItem>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -255,6 +256,29 @@ void InputWin::build_form()
     connect(m_btnMark, &QPushButton::clicked, this, &InputWin::on_btnMark_clicked);
 }
 
+namespace {
+// The table's cells are widgets over items that hold nothing; drawing those
+// empty items through the style sheets on every repaint draws nothing
+// visible. Their size still counts in a column's width; being empty, they
+// all have the same, until the fonts or the style change.
+class EmptyItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const override {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!m_size.isValid())
+            m_size = QStyledItemDelegate::sizeHint(option, index);
+        return m_size;
+    }
+    void forget_size() { m_size = QSize(); }
+
+private:
+    mutable QSize m_size;
+};
+} // namespace
+
 void InputWin::build_candidate_table()
 {
     QTableWidget *t = m_tableWidget;
@@ -272,6 +296,7 @@ void InputWin::build_candidate_table()
     t->setFocusPolicy(Qt::NoFocus);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setAutoScroll(false);
+    t->setItemDelegate(new EmptyItemDelegate(t));
     // Transparent without an image: a stretched transparent border image
     // cascades to every cell and label of the table and costs a scaled image
     // blend over each of them on every repaint, i.e. on every keystroke.
@@ -675,6 +700,7 @@ void InputWin::remeasure_all_columns()
 {
     m_dirtyColumns = kAllColumns;
     m_headerWidths.clear();
+    static_cast<EmptyItemDelegate *>(m_tableWidget->itemDelegate())->forget_size();
 }
 
 void InputWin::fit_changed_columns()
