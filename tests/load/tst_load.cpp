@@ -107,6 +107,8 @@ bool no_growth(const Usage &a, const Usage &b)
 #ifdef TARNEL_SANITIZED
     const bool heapOk = true; // the sanitizers' allocators report no heap figures
 #else
+    // Measured with glibc's per-thread caches off (see CMakeLists.txt), whose
+    // filling would otherwise pass for growth.
     const bool heapOk = b.heap - a.heap < 256 * 1024; // < 256 bytes a cycle, < 3 a keystroke
 #endif
     return heapOk && b.fds <= a.fds + 2 && b.xWindows <= a.xWindows + 2 && b.timers <= a.timers + 2;
