@@ -1,6 +1,7 @@
 #include "candidate/candidateitem.h"
 
 #include "candidate/candidatelogic.h"
+#include "candidate/labelbox.h"
 #include "common/csscolor.h"
 #include "common/stylesheet.h"
 #include "toolbar/panelstatus.h"
@@ -12,7 +13,6 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
-#include <QtMath>
 
 namespace {
 // Labels and hints are a few characters; these caps only keep absurd input
@@ -67,7 +67,7 @@ protected:
         if (t.isEmpty())
             return;
         shaped(t);
-        const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const QRect r = label_text_rect(*this);
         const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
         const QSizeF size = m_shaped.size();
         qreal x = 0;
@@ -104,13 +104,8 @@ private:
         if (!m_measuredValid || t != m_measuredText || m_minimum != minimumSize()) {
             // What QLabel computes for such a label (the bounding box of its
             // one line), from the text shaped for drawing it as well.
-            const QSizeF box = shaped(t).size();
-            const QMargins cm = contentsMargins();
-            const int extra = 2 * margin();
             m_minimum = minimumSize();
-            m_measured = QSize(qCeil(box.width()) + extra + cm.left() + cm.right(),
-                               qCeil(box.height()) + extra + cm.top() + cm.bottom())
-                             .expandedTo(m_minimum);
+            m_measured = label_size_for_text(*this, shaped(t).size());
             m_measuredText = t;
             m_measuredValid = true;
         }

@@ -1,16 +1,21 @@
 #include "candidate/preeditlabel.h"
 
+#include "candidate/labelbox.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextFrame>
-#include <QtMath>
 
 PreeditLabel::PreeditLabel(QWidget *parent) : QLabel(parent)
 {
+    // The document as QLabel sets up its own: no margin around the text,
+    // laid out unbounded (for one left-aligned line that is also where the
+    // glyphs go at the label's own width). Both outlast a new text.
     m_doc.setUndoRedoEnabled(false);
+    m_doc.setDocumentMargin(0);
+    m_doc.setTextWidth(-1);
 }
 
 bool PreeditLabel::is_rich_line() const
@@ -24,26 +29,18 @@ void PreeditLabel::ensure_document() const
     const QString t = text();
     if (m_docValid && t == m_docText)
         return;
-    // The document as QLabel sets up its own: the label's font, its
-    // alignment without wrapping, no margin around the text.
-    m_doc.setDefaultFont(font());
-    m_doc.setHtml(t);
+    // The label's font and alignment, without wrapping, set before the text
+    // and only when they changed: each is another layout of the document.
+    if (m_doc.defaultFont() != font())
+        m_doc.setDefaultFont(font());
     QTextOption option = m_doc.defaultTextOption();
-    option.setAlignment(alignment());
-    option.setWrapMode(QTextOption::ManualWrap);
-    m_doc.setDefaultTextOption(option);
-    QTextFrameFormat frame = m_doc.rootFrame()->frameFormat();
-    frame.setMargin(0);
-    m_doc.rootFrame()->setFrameFormat(frame);
-    // Laid out once, unbounded: for one left-aligned line that is also where
-    // the glyphs go at the label's own width.
-    m_doc.setTextWidth(-1);
-    const QSizeF ideal = m_doc.size();
-    const QMargins cm = contentsMargins();
-    const int extra = 2 * margin();
-    m_hint = QSize(qCeil(ideal.width()) + extra + cm.left() + cm.right(),
-                   qCeil(ideal.height()) + extra + cm.top() + cm.bottom())
-                 .expandedTo(minimumSize());
+    if (option.alignment() != alignment() || option.wrapMode() != QTextOption::ManualWrap) {
+        option.setAlignment(alignment());
+        option.setWrapMode(QTextOption::ManualWrap);
+        m_doc.setDefaultTextOption(option);
+    }
+    m_doc.setHtml(t);
+    m_hint = label_size_for_text(*this, m_doc.size());
     m_docText = t;
     m_docValid = true;
 }
@@ -60,8 +57,7 @@ QSize PreeditLabel::minimumSizeHint() const
 {
     if (!is_rich_line() || text().isEmpty())
         return QLabel::minimumSizeHint();
-    ensure_document();
-    return m_hint;
+    return sizeHint(); // one line: QLabel's two hints are the same
 }
 
 void PreeditLabel::changeEvent(QEvent *event)
@@ -81,7 +77,7 @@ void PreeditLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     drawFrame(&painter);
     // Where QLabel puts its document, and in its colours.
-    const QRect cr = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QRect cr = label_text_rect(*this);
     const qreal docHeight = m_doc.documentLayout()->documentSize().height();
     qreal y = 0;
     if (align & Qt::AlignVCenter)
