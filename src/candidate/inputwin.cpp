@@ -535,15 +535,14 @@ void InputWin::slot_kim_UpdatePreeditCaret(int pos)
     m_caretAfter = r.after;
     m_caretPos = r.caretPos;
     m_caretVisible = true;
-    set_preedit_label(m_caretBefore + caret_mark(m_caretVisible) + m_caretAfter, true);
+    show_preedit_caret(true);
     if (!externIm)
         m_caretTimer->start(1000);
 }
 
-void InputWin::show_preedit_caret()
+void InputWin::show_preedit_caret(bool mayResize)
 {
-    // A blink keeps the mark's width: no layout for it.
-    set_preedit_label(m_caretBefore + caret_mark(m_caretVisible) + m_caretAfter, false);
+    set_preedit_label(m_caretBefore + caret_mark(m_caretVisible) + m_caretAfter, mayResize);
 }
 
 void InputWin::set_preedit_label(const QString &html, bool mayResize)
@@ -566,7 +565,7 @@ void InputWin::slot_caret_blink()
     if (m_caretPos < 0)
         return;
     m_caretVisible = !m_caretVisible;
-    show_preedit_caret();
+    show_preedit_caret(false); // the mark keeps its width: no layout
 }
 
 void InputWin::slot_kim_UpdateAux(const QString &text, const QString &)

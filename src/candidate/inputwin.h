@@ -118,8 +118,8 @@ private:
     void show_for_typing();
     void show_dict_find_win();
     void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
-    void show_preedit_caret();
     // mayResize: the text may change the label's width (not so a blink).
+    void show_preedit_caret(bool mayResize);
     void set_preedit_label(const QString &html, bool mayResize);
     void apply_text_colors();
     void place_at_spot();
