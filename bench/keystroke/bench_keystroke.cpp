@@ -88,18 +88,13 @@ public slots:
 QFont candidate_font()
 {
     QFont font;
+    const QString fontKey = QStringLiteral("CandidateWinUi/candiTextFont");
     for (const SettingKey &k : setting_keys()) {
-        if (k.stored() && k.path() == QLatin1String("CandidateWinUi/candiTextFont"))
+        if (k.stored() && k.path() == fontKey)
             font = k.restore.value<QFont>();
     }
     QSettings ini(config_ini_path(), QSettings::IniFormat);
-    const QString text = ini.value(QStringLiteral("CandidateWinUi/candiTextFont")).toString();
-    const int space = text.lastIndexOf(QLatin1Char(' '));
-    const int size = text.mid(space + 1).toInt();
-    if (space > 0 && size > 0 && size < 1000) {
-        font.setFamily(text.left(space));
-        font.setPointSize(size);
-    }
+    parse_font_setting(ini.value(fontKey).toString(), &font);
     return font;
 }
 

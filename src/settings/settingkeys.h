@@ -7,6 +7,7 @@
 
 #include "settings/settingtypes.h"
 
+#include <QFont>
 #include <QVariant>
 #include <QVector>
 
@@ -68,6 +69,10 @@ struct SettingKey
 };
 
 const QVector<SettingKey> &setting_keys();
+
+// The Font form, "family size" with a size of 1 to 999 points: sets the
+// font's family and size and returns true, or leaves it and returns false.
+bool parse_font_setting(const QString &text, QFont *font);
 
 // The valueList form of the custom symbols: two symbols per key, each
 // followed by one space, for all keys in order.

@@ -5,6 +5,7 @@
 #include "common/datadir.h"
 #include "settings/configinicheck.h"
 #include "settings/iniutf8codec.h"
+#include "settings/settingkeys.h"
 
 #include <QDebug>
 #include <QDir>
@@ -23,6 +24,22 @@
 #include <utility>
 
 QMutex &lexicon_name_mutex(); // settings.cpp
+
+// "Ubuntu 14": family, one space, point size. The family may hold spaces,
+// so the string is split at its last space.
+bool parse_font_setting(const QString &text, QFont *font)
+{
+    const int space = text.lastIndexOf(QLatin1Char(' '));
+    if (space < 0)
+        return false;
+    bool ok = false;
+    const int size = text.mid(space + 1).toInt(&ok);
+    if (!ok || size <= 0 || size > 999)
+        return false;
+    font->setFamily(text.left(space));
+    font->setPointSize(size);
+    return true;
+}
 
 namespace {
 
@@ -361,26 +378,16 @@ char read_char(const QSettings &ini, const QString &key)
     return ch.toLatin1();
 }
 
-// "Ubuntu 14": family, one space, point size. The family may hold spaces,
-// so the string is split at its last space. Anything unusable leaves the
-// font as it was.
+// Anything unusable leaves the font as it was; a text with a space but no
+// usable size is logged.
 void read_font(const QSettings &ini, const QString &key, QFont &font)
 {
     const QVariant v = ini.value(key);
     if (!v.isValid())
         return;
     const QString text = read_string(ini, key, QString());
-    const int space = text.lastIndexOf(QLatin1Char(' '));
-    if (space < 0)
-        return;
-    bool ok = false;
-    const int size = text.mid(space + 1).toInt(&ok);
-    if (!ok || size <= 0 || size > 999) {
+    if (text.contains(QLatin1Char(' ')) && !parse_font_setting(text, &font))
         warn_invalid(ini, key, v);
-        return;
-    }
-    font.setFamily(text.left(space));
-    font.setPointSize(size);
 }
 
 QString font_to_string(const QFont &font)
