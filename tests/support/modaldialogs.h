@@ -89,33 +89,6 @@ public:
         };
     }
 
-    // Types path into a file dialog's name field and accepts it, as a user
-    // would. Returns false (poll again) until the dialog reports path as its
-    // selection.
-    static bool pick_file(QFileDialog *dialog, const QString &path)
-    {
-        // Not selectFile(): it leaves the name field alone while the field
-        // has focus, which depends on when the window manager activated the
-        // dialog, and the dialog then accepts its proposed name instead.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!name)
-            return false;
-        if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
-            list->clearSelection();
-        name->setText(path);
-        if (dialog->selectedFiles() != QStringList{path})
-            return false;
-        // accept() checks the file and may ask about it in a message box of
-        // its own ("file not found", "replace it?"). That box's loop must not
-        // run inside the poll, or no poll could answer or end it.
-        QPointer<QFileDialog> guarded(dialog);
-        QTimer::singleShot(0, dialog, [guarded] {
-            if (guarded)
-                static_cast<QDialog *>(guarded.data())->accept(); // QFileDialog hides it
-        });
-        return true;
-    }
-
     // Any modal widget: act() returns true once it has handled it.
     static Step act(const std::function<bool(QWidget *)> &act)
     {
@@ -157,6 +130,32 @@ public:
     }
 
 private:
+    // Types path into a file dialog's name field and accepts it, as a user
+    // would. Returns false (poll again) until the dialog reports path as its
+    // selection.
+    static bool pick_file(QFileDialog *dialog, const QString &path)
+    {
+        // Not selectFile(): it leaves the name field alone while the field
+        // has focus, which depends on when the window manager activated the
+        // dialog, and the dialog then accepts its proposed name instead.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return false;
+        if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+            list->clearSelection();
+        name->setText(path);
+        if (dialog->selectedFiles() != QStringList{path})
+            return false;
+        // accept() checks the file and may ask about it in a message box of
+        // its own ("file not found", "replace it?"). That box's loop must not
+        // run inside the poll, or no poll could answer or end it.
+        // (The dialog as the timer's context: gone, nothing is called.)
+        QTimer::singleShot(0, dialog, [dialog] {
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+        });
+        return true;
+    }
+
     static QString modal_text(QWidget *modal)
     {
         if (auto *box = qobject_cast<QMessageBox *>(modal))
