@@ -16,6 +16,15 @@ if [ -n "${TARNEL_SANITIZE:-}" ]; then
     # shellcheck source=scripts/sanitizer-env.sh
     . scripts/sanitizer-env.sh
 fi
+# ccache keeps compiler output between builds and between checkouts of the
+# project (CI's clean clone, worktrees): paths under the checkout are hashed
+# relative to it, so a clone elsewhere hits the same entries.
+launcher=
+if command -v ccache >/dev/null && [ -z "${TARNEL_NO_CCACHE:-}" ]; then
+    launcher=ccache
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+fi
 target_args=()
 for t in "$@"; do target_args+=(--target "$t"); done
 # One build of a tree at a time: two builds running over one tree (by hand,
@@ -27,5 +36,5 @@ exec 9>"$build_dir/.build.lock"
 flock 9
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
-      "${san_args[@]}" ${TARNEL_CMAKE_ARGS:-} >/dev/null
+      "${san_args[@]}" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" ${TARNEL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build_dir" -j"${TARNEL_BUILD_JOBS:-$(nproc)}" "${target_args[@]}"

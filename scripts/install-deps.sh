@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config ccache
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     libsqlite3-dev libx11-dev libxtst-dev libfakekey-dev
     # running and testing under a private X server and session bus
