@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the whole test suite. Every test
-# gets its own HOME; the tests of windows and wiring also their own X server
-# and session bus (tests/support/isolate.sh).
+# Installs what is needed, builds, and runs the test suite. Every test gets
+# its own HOME; the tests of windows and wiring also their own X server and
+# session bus (tests/support/isolate.sh).
 #   ./test.sh              the whole suite
 #   ./test.sh -L core      extra arguments go to ctest (labels: core, gui,
-#                          e2e, fault, load)
+#                          e2e, fault, load); only what the selected tests
+#                          need is built
 #   ./test.sh --asan ...   the same with AddressSanitizer and
 #                          UndefinedBehaviorSanitizer, built into build-asan/
 #   ./test.sh --tsan ...   with ThreadSanitizer, built into build-tsan/
 # In the sanitizer modes every finding stops the program that met it and
 # fails its test; options and suppressions: scripts/sanitizer-env.sh.
+# A test that could not meet its peer is reported as skipped, and a skipped
+# e2e or fault test fails the run unless TARNEL_ALLOW_SKIPPED=1.
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$PWD
 case "${1:-}" in
 --asan)
     shift
@@ -22,18 +26,43 @@ case "${1:-}" in
     export TARNEL_BUILD_DIR=build-tsan TARNEL_SANITIZE=thread
     ;;
 esac
-./scripts/install-deps.sh
-./scripts/build.sh
-if [ -n "${TARNEL_SANITIZE:-}" ]; then
-    # shellcheck source=scripts/sanitizer-env.sh
-    . scripts/sanitizer-env.sh
-fi
-cd "${TARNEL_BUILD_DIR:-build}"
+build_dir="${TARNEL_BUILD_DIR:-build}"
+case "$build_dir" in /*) ;; *) build_dir="$root/$build_dir" ;; esac
+export TARNEL_BUILD_DIR="$build_dir"
+
+ctest_args=("$@")
 if [ -n "${TARNEL_SANITIZE:-}" ]; then
     # The package of an instrumented build is not what ships: ASan records the
     # source path of every instrumented global, so the package test would
     # find the build directory in the installed binary.
-    ctest --output-on-failure -j"$(nproc)" -E '^tst_package$' "$@"
-else
-    ctest --output-on-failure -j"$(nproc)" "$@"
+    ctest_args+=(-E '^tst_package$')
 fi
+
+./scripts/install-deps.sh
+echo "== Building into $build_dir"
+if [ $# -gt 0 ] || [ -n "${TARNEL_SANITIZE:-}" ]; then
+    # A selection: build the selected tests (each declares what else it runs)
+    # and the programs every test may start, not the whole tree.
+    ./scripts/build.sh --configure-only
+    mapfile -t targets < <(cd "$build_dir" && ctest --show-only=json-v1 "${ctest_args[@]}" |
+        python3 -c 'import json, sys; [print(t["name"]) for t in json.load(sys.stdin)["tests"]]')
+    ./scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel "${targets[@]}"
+else
+    ./scripts/build.sh
+fi
+if [ -n "${TARNEL_SANITIZE:-}" ]; then
+    # shellcheck source=scripts/sanitizer-env.sh
+    . scripts/sanitizer-env.sh
+fi
+
+cd "$build_dir"
+report=$(mktemp -d "${TMPDIR:-/tmp}/tarnel-ctest.XXXXXX")
+trap 'rm -rf "$report"' EXIT
+ctest --show-only=json-v1 "${ctest_args[@]}" >"$report/tests.json"
+echo "== Running $(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["tests"]))' "$report/tests.json") tests"
+status=0
+ctest --output-on-failure -j"$(nproc)" --output-junit "$report/junit.xml" "${ctest_args[@]}" || status=$?
+if [ -s "$report/junit.xml" ]; then
+    python3 "$root/scripts/lib/test-summary.py" "$report/tests.json" "$report/junit.xml" || status=1
+fi
+exit "$status"

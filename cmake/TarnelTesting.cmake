@@ -44,7 +44,7 @@ function(tarnel_add_test name)
         endif()
         target_link_libraries(${name} PRIVATE tarnel_core tarnel_testenv tarnel_corestart Qt5::Test
                                               ${T_LIBS})
-        set(_cmd $<TARGET_FILE:${name}>)
+        set(_cmd ${CMAKE_SOURCE_DIR}/tests/support/runcore.sh $<TARGET_FILE:${name}>)
     else()
         target_link_libraries(${name} PRIVATE tarnel_ui tarnel_testsupport tarnel_programstart
                                               tarnel_guistart Qt5::Test ${T_LIBS})
@@ -71,10 +71,16 @@ function(tarnel_add_test name)
         math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TARNEL_TEST_TIMEOUT_SCALE}")
     endif()
     list(APPEND _env "TARNEL_TEST_TIMEOUT=${T_TIMEOUT}")
+    # A QSKIP exits 0, which CTest would count as a pass: the runners
+    # (runcore.sh, isolate.sh) report a program that skipped something and
+    # failed nothing with status 77 instead, so a test that could not meet
+    # its peer reads as skipped, never as passed (./test.sh then fails on a
+    # skipped e2e or fault test).
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "${_env}")
+        ENVIRONMENT "${_env}"
+        SKIP_RETURN_CODE 77)
     if(_kind STREQUAL "core")
         # Nothing of a desktop session reaches a core test: a rule that came
         # to need a display or a bus fails here instead of passing on a

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $TARNEL_BUILD_DIR):
 #   scripts/build.sh [target...]      (default: everything)
+#   scripts/build.sh --configure-only
 # TARNEL_SANITIZE=address,undefined or thread builds with those sanitizers
 # (cmake/TarnelSanitizers.cmake); ./test.sh --asan / --tsan set it.
 # CMAKE_BUILD_TYPE (default RelWithDebInfo) and TARNEL_CMAKE_ARGS go to cmake,
@@ -25,6 +26,11 @@ if command -v ccache >/dev/null && [ -z "${TARNEL_NO_CCACHE:-}" ]; then
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 fi
+configure_only=
+if [ "${1:-}" = --configure-only ]; then
+    configure_only=1
+    shift
+fi
 target_args=()
 for t in "$@"; do target_args+=(--target "$t"); done
 # One build of a tree at a time: two builds running over one tree (by hand,
@@ -37,4 +43,5 @@ flock 9
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
       "${san_args[@]}" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" ${TARNEL_CMAKE_ARGS:-} >/dev/null
+[ -z "$configure_only" ] || exit 0
 cmake --build "$build_dir" -j"${TARNEL_BUILD_JOBS:-$(nproc)}" "${target_args[@]}"

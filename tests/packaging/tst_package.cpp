@@ -304,7 +304,7 @@ private slots:
     void dpkg_installs_and_removes_cleanly()
     {
         if (::geteuid() != 0)
-            QSKIP("dpkg --root needs root");
+            QSKIP("dpkg --root needs root: run the suite as root to install the package into a scratch root");
         // An empty dpkg database: dependencies are checked against the real
         // system by the apt dry run above, here only the unpacking counts.
         const QString root = testenv::scratch_dir() + QStringLiteral("/dpkgroot");

@@ -105,7 +105,7 @@ private slots:
             if (call.match(it.value()).hasMatch())
                 callers << it.key();
         if (callers.isEmpty())
-            QSKIP("no script calls it");
+            return; // nothing calls it, so no package is needed for it
         QVERIFY2(packages.contains(package),
                  qPrintable(QStringLiteral("%1 (called by %2) needs the package %3")
                                 .arg(program, callers.join(QStringLiteral(", ")), package)));

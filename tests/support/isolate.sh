@@ -16,6 +16,8 @@ fi
 
 # shellcheck source=scripts/lib/session.sh
 source "$(dirname "$(realpath "$0")")/../../scripts/lib/session.sh" || exit 1
+# shellcheck source=tests/support/qtestskip.sh
+source "$(dirname "$(realpath "$0")")/qtestskip.sh" || exit 1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnel-test.XXXXXX") || exit 1
 cleanup() {
@@ -48,7 +50,10 @@ session_start_bus "$work/session" || { echo "isolate: no session bus" >&2; exit 
 # stood. Shortly before the runner's deadline (TARNEL_TEST_TIMEOUT, set by
 # tarnel_add_test), the threads' stacks go to the log, then the runner may
 # kill it as before.
-"$@" &
+program=$1
+shift
+mapfile -t log_args < <(qtest_log_args "$work/qtest.log")
+"$program" "${log_args[@]}" "$@" &
 test_pid=$!
 session_pids+=("$test_pid") # a runner's TERM ends it with the servers
 watchdog_pid=
@@ -60,12 +65,12 @@ if [ -n "${TARNEL_TEST_TIMEOUT:-}" ] && [ "$TARNEL_TEST_TIMEOUT" -gt 20 ] && com
         sleep_pid=$!
         wait "$sleep_pid"
         kill -0 "$test_pid" 2>/dev/null || exit 0
-        echo "isolate: $1 still runs after $((TARNEL_TEST_TIMEOUT - 15)) s; its threads:" >&2
+        echo "isolate: $program still runs after $((TARNEL_TEST_TIMEOUT - 15)) s; its threads:" >&2
         timeout 20 gdb -batch -nx -iex 'set debuginfod enabled off' -p "$test_pid" -ex 'thread apply all bt' </dev/null >&2 2>&1
     ) &
     watchdog_pid=$!
 fi
 wait "$test_pid"
-status=$?
+status=$(qtest_status $? "$work/qtest.log")
 [ -z "$watchdog_pid" ] || kill "$watchdog_pid" 2>/dev/null
 exit "$status"
