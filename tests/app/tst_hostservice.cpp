@@ -686,10 +686,12 @@ void TestHostService::quit_during_creation_waits_tears_down()
         QVERIFY(m_main->kim_agent()->is_creating());
         m_main->slot_dbus_panel_exit();
     });
-    QElapsedTimer timer;
-    timer.start();
     m_main->slot_dbus_switch_tarnel(0);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    // The waits ended at the exit: one attempt failed on the taken name, and
+    // none followed it.
+    QCOMPARE(
+        g_log->lines(QtWarningMsg).filter(QStringLiteral("create panel service failed!")).size(),
+        1);
     QVERIFY(SysTrayMenu::is_extern_im());
     QVERIFY(!m_main->kim_agent()->is_creating());
     delete m_main;

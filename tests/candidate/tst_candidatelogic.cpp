@@ -81,8 +81,6 @@ private slots:
         QTest::addColumn<QPoint>("spot");
         QTest::addColumn<int>("spotH");
         QTest::addColumn<QPoint>("expected");
-        const QSize screen(1280, 1024);
-        Q_UNUSED(screen);
         // Window 300x100 on a 1280x1024 screen.
         QTest::newRow("update: below") << QPoint(100, 200) << -1 << QPoint(100, 210);
         QTest::newRow("update: bottom-right corner")

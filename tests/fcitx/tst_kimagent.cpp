@@ -290,8 +290,6 @@ void TestKimAgent::create_delete_create_announces_again()
     QVERIFY(m_fcitx->wait_for_signal(QStringLiteral("PanelCreated2")));
     m_agent->delete_fcitx_panel();
 
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(m_agent->create_fcitx_panel(), 0);
     QCOMPARE(count_starting_with(g_log->lines(QtWarningMsg),
                                  QStringLiteral("create panel service failed!")),
@@ -367,8 +365,6 @@ void TestKimAgent::delete_during_waits_cancels_creation()
         m_fcitx->release_name(QStringLiteral("org.kde.impanel"));
         m_agent->delete_fcitx_panel();
     });
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(m_agent->create_fcitx_panel(), 1);
     // Cancelled during the first wait: no further attempt was made, even
     // though the name became free.
@@ -387,12 +383,13 @@ void TestKimAgent::destruction_during_waits_is_survived()
         delete m_agent;
         m_agent = nullptr;
     });
-    QElapsedTimer timer;
-    timer.start();
     KimAgent *agent = m_agent;
     QCOMPARE(agent->create_fcitx_panel(), 1);
     QVERIFY(m_agent == nullptr);
-    QVERIFY(timer.elapsed() < 2000);
+    // The waits ended with the agent: no attempt after the first.
+    QCOMPARE(count_starting_with(g_log->lines(QtWarningMsg),
+                                 QStringLiteral("create panel service failed!")),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestKimAgent)
