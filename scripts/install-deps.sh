@@ -41,14 +41,24 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "need root or sudo to install packages" >&2; exit 1; }
-    sudo_cmd=(sudo)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "need root or sudo to install packages" >&2; exit 1; }
+        sudo_cmd=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# fcitx 5 for the end-to-end tests, unpacked into the build tree and never
+# installed: Debian's fcitx5 removes fcitx 4 (scripts/lib/fcitx5-root.sh).
+here=$(dirname "$(realpath "$0")")
+build_dir=${TARNEL_BUILD_DIR:-build}
+case "$build_dir" in
+/*) ;;
+*) build_dir="$here/../$build_dir" ;;
+esac
+"$here/lib/fcitx5-root.sh" "$build_dir/fcitx5-root"
