@@ -261,7 +261,7 @@ void MainProgram::connect_signals()
     connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_kimAgent, &KimAgent::slot_reload_config);
 
     // fcitx ← settings
-    connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, this, &MainProgram::slot_setting_data_changed_to_fcitx);
 
     // toolbar, virtual keyboard, candidate window, tray ← settings, in this order
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_toolbarWin, &ToolbarWin::slot_load_setting_data);
@@ -640,6 +640,14 @@ void MainProgram::slot_fcitx_flavour_changed(FcitxFlavour flavour)
         m_sysTrayMenu->hide();
         m_inputWin->hide();
     }
+}
+
+void MainProgram::slot_setting_data_changed_to_fcitx()
+{
+    if (m_kimAgent->fcitx_flavour() == FcitxFlavour::Fcitx5)
+        m_kimAgent->set_fcitx5_config(Settings::fcitx5_config_changes());
+    else
+        m_kimAgent->slot_reload_config();
 }
 
 void MainProgram::slot_relative_spot(int x, int y, int w, int h, double scale)

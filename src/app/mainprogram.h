@@ -84,6 +84,9 @@ protected slots:
     // for as long as it runs, as KDE's kimpanel applet is. With fcitx 4 the
     // engine's switch alone decides, as before.
     void slot_fcitx_flavour_changed(FcitxFlavour flavour);
+    // A saved setting fcitx must re-read: fcitx 4 (and the engine) reload
+    // their files; fcitx 5 takes the values through its controller.
+    void slot_setting_data_changed_to_fcitx();
     // fcitx 5's caret relative to the focused client's window.
     void slot_relative_spot(int x, int y, int w, int h, double scale);
 

@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
@@ -187,19 +188,35 @@ void KimAgent::slot_reload_config()
         emit ReloadConfig();
         return;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    const QDBusMessage call = QDBusMessage::createMethodCall(
+    call_fcitx5_controller(QStringLiteral("ReloadConfig"));
+}
+
+void KimAgent::set_fcitx5_config(const QVector<Fcitx5ConfigChange> &changes)
+{
+    if (m_flavour != FcitxFlavour::Fcitx5)
+        return;
+    for (const Fcitx5ConfigChange &c : changes)
+        call_fcitx5_controller(QStringLiteral("SetConfig"),
+                               {c.uri, QVariant::fromValue(QDBusVariant(c.value))});
+}
+
+void KimAgent::call_fcitx5_controller(const QString &method, const QVariantList &args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
         fcitx_contract::kFcitx5BusName, fcitx_contract::kFcitx5ControllerPath,
-        fcitx_contract::kFcitx5ControllerInterface, QStringLiteral("ReloadConfig"));
+        fcitx_contract::kFcitx5ControllerInterface, method);
+    call.setArguments(args);
     // Asynchronous: a busy fcitx must not hold up the window that asked.
-    auto *pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<> reply = *w;
-        if (reply.isError())
-            qWarning().noquote() << "fcitx 5 ReloadConfig failed:" << reply.error().message();
-    });
-    qDebug("send fcitx 5 controller call: ReloadConfig");
+    auto *pending =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(
+        pending, &QDBusPendingCallWatcher::finished, this, [method](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            const QDBusPendingReply<> reply = *w;
+            if (reply.isError())
+                qWarning().noquote() << "fcitx 5" << method << "failed:" << reply.error().message();
+        });
+    qDebug().noquote() << "send fcitx 5 controller call:" << method;
 }
 
 void KimAgent::slot_trigger_property(const QString &key)

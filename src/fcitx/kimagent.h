@@ -12,6 +12,7 @@
 #pragma once
 
 #include "fcitx/fcitxflavour.h"
+#include "settings/fcitx5config.h"
 
 #include <QDBusContext>
 #include <QObject>
@@ -57,6 +58,10 @@ public:
     // coordinator); None and Fcitx4 both get fcitx 4's traffic.
     void set_fcitx_flavour(FcitxFlavour flavour) { m_flavour = flavour; }
     FcitxFlavour fcitx_flavour() const { return m_flavour; }
+
+    // Hands fcitx 5 the panel's settings through its controller's SetConfig,
+    // which applies and saves them; nothing while fcitx 5 is not running.
+    void set_fcitx5_config(const QVector<Fcitx5ConfigChange> &changes);
 
 signals:
     // Requests to fcitx, relayed over D-Bus by the adaptors.
@@ -118,6 +123,8 @@ public slots:
 
 private:
     void subscribe_input_method_signals();
+    // An asynchronous call of fcitx 5's controller; a failure is logged.
+    void call_fcitx5_controller(const QString &method, const QVariantList &args = {});
 
     KimPanel *m_kimPanel = nullptr;
     KimPanel2 *m_kimPanel2 = nullptr;

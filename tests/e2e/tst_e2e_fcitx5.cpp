@@ -205,6 +205,35 @@ private slots:
         QVERIFY(testenv::wait_until([&] { return PanelStatus::get_mark_mode() == before; }, 10000));
     }
 
+    // The settings window's fcitx options reach fcitx 5's own
+    // configuration through its controller, applied at once.
+    void settings_reach_fcitx5s_configuration()
+    {
+        Settings::set_ceSwitchShortcutkey_shortcutkey(KEY_RIGHT_CTRL);
+        Settings::set_disableFullHalfSwitchShortcutkey_flg(true);
+        Settings::set_autoToHalfMark_flg(false);
+        Settings::copy_all_buffer_to_setting_data();
+        emit g_settings.signal_setting_data_changed_to_fcitx();
+        QVERIFY2(testenv::wait_until(
+                     [&] {
+                         return m_fcitx->config(QStringLiteral("global"))
+                             .contains(QLatin1String("'AltTriggerKeys': <{'0': <'Control_R'>}>"));
+                     },
+                     10000),
+                 qPrintable(m_fcitx->config(QStringLiteral("global"))));
+        QVERIFY(testenv::wait_until(
+            [&] {
+                return m_fcitx->config(QStringLiteral("addon/punctuation"))
+                    .contains(QLatin1String("'HalfWidthPuncAfterLetterOrNumber': <'False'>"));
+            },
+            10000));
+        QVERIFY(m_fcitx->config(QStringLiteral("addon/fullwidth"))
+                    .startsWith(QLatin1String("(<{'Hotkey': <''>}>")));
+        // Saved where fcitx 5 keeps it.
+        QVERIFY(testenv::read_file(testenv::home() + "/.config/fcitx5/conf/punctuation.conf")
+                    .contains("HalfWidthPuncAfterLetterOrNumber=False"));
+    }
+
     // The paths that used to send the kimpanel ReloadConfig: the engine's
     // switch both ways, a settings save for fcitx, the tray's reload.
     void reload_requests_never_restart_fcitx5()

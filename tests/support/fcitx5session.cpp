@@ -125,16 +125,32 @@ bool Fcitx5Session::running() const
                .endsWith(QLatin1String("/fcitx5"));
 }
 
-QString Fcitx5Session::controller(const QString &method)
+QString Fcitx5Session::controller_output(const QStringList &methodAndArgs)
 {
     QString out;
-    if (!run(QStringLiteral("gdbus"),
-             {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("-d"),
-              QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("-o"),
-              QStringLiteral("/controller"), QStringLiteral("-m"),
-              QStringLiteral("org.fcitx.Fcitx.Controller1.") + method},
-             10000, &out))
+    QStringList args{QStringLiteral("call"),
+                     QStringLiteral("--session"),
+                     QStringLiteral("-d"),
+                     QStringLiteral("org.fcitx.Fcitx5"),
+                     QStringLiteral("-o"),
+                     QStringLiteral("/controller"),
+                     QStringLiteral("-m"),
+                     QStringLiteral("org.fcitx.Fcitx.Controller1.") + methodAndArgs.value(0)};
+    args << methodAndArgs.mid(1);
+    if (!run(QStringLiteral("gdbus"), args, 10000, &out))
         return QString();
+    return out.trimmed();
+}
+
+QString Fcitx5Session::config(const QString &what)
+{
+    return controller_output(
+        {QStringLiteral("GetConfig"), QStringLiteral("fcitx://config/") + what});
+}
+
+QString Fcitx5Session::controller(const QString &method)
+{
+    const QString out = controller_output({method});
     // "('kimpanel',)"
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("\\('([^']*)',\\)")).match(out);

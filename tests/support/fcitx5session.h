@@ -47,6 +47,9 @@ public:
     // with ("kimpanel", "classicui"), the current input method ("wbx").
     QString current_ui();
     QString current_input_method();
+    // The controller's GetConfig of "fcitx://config/<what>" as gdbus prints
+    // it ("global", "addon/punctuation"), empty on an error.
+    QString config(const QString &what);
     QString error() const { return m_error; }
     QString dir() const { return m_dir; }
 
@@ -54,6 +57,7 @@ private:
     bool run(const QString &program, const QStringList &args, int timeoutMs,
              QString *output = nullptr);
     QString controller(const QString &method);
+    QString controller_output(const QStringList &methodAndArgs);
 
     QString m_dir;
     QString m_error;
