@@ -25,6 +25,9 @@ packages=(
     # real fcitx 4 for the end-to-end tests and the demo
     fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11
     fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
+    # gdbus, which drives fcitx 5's controller in its end-to-end tests (fcitx
+    # 5 itself is unpacked into the build tree, below)
+    libglib2.0-bin
     # sounds
     alsa-utils
     # scripts/gallery.sh
