@@ -83,7 +83,7 @@ private slots:
             << "/Fcitx/im:五笔字型:fcitx-wubi::menu,label=五" << FcitxImReport::Engine
             << ToolbarVisibility::Show;
         QTest::newRow("fcitx 5 keyboard")
-            << "/Fcitx/im:Keyboard - English (US):input-keyboard-symbolic::menu,label=us"
+            << "/Fcitx/im:Keyboard - English (US):input-keyboard-symbolic::menu,label=en"
             << FcitxImReport::Keyboard << ToolbarVisibility::Hide;
         QTest::newRow("fcitx 5 keyboard, KDE icon, Chinese name")
             << "/Fcitx/im:键盘 - 英语（美国）:input-keyboard::menu,label=us"
@@ -159,18 +159,18 @@ private slots:
         // Unknown icons leave the panel's state alone.
         QTest::newRow("unknown width icon") << "/Fcitx/fullwidth:?:other-icon:?"
                                             << K(FcitxPropertyKind::FullWidth) << -1 << -1 << -1;
-        // fcitx 5's actions: "/Fcitx/<action>:short:icon:long:hint".
+        // fcitx 5.0.21's actions, as it sends them with the Wubi table.
         QTest::newRow("fcitx 5 full width punctuation")
-            << "/Fcitx/punctuation:，:fcitx-punc-active:Full width punctuation:"
+            << "/Fcitx/punctuation:Full width punctuation:fcitx-punc-active::"
             << K(FcitxPropertyKind::Punc) << -1 << -1 << int(MARK_CN);
         QTest::newRow("fcitx 5 half width punctuation")
-            << "/Fcitx/punctuation:,:fcitx-punc-inactive:Half width punctuation:"
+            << "/Fcitx/punctuation:Half width punctuation:fcitx-punc-inactive::"
             << K(FcitxPropertyKind::Punc) << -1 << -1 << int(MARK_EN);
         QTest::newRow("fcitx 5 full width")
-            << "/Fcitx/fullwidth:全角:fcitx-fullwidth-active:Full width Character:"
+            << "/Fcitx/fullwidth:Full width Character:fcitx-fullwidth-active::"
             << K(FcitxPropertyKind::FullWidth) << -1 << int(WIDTH_FULL) << -1;
         QTest::newRow("fcitx 5 traditional")
-            << "/Fcitx/chttrans:繁:fcitx-chttrans-active:Traditional Chinese:"
+            << "/Fcitx/chttrans:Traditional Chinese:fcitx-chttrans-active::"
             << K(FcitxPropertyKind::Chttrans) << int(FONT_TRAD) << -1 << -1;
         QTest::newRow("fcitx 5 menu action") << "/Fcitx/keyboard-us:us:input-keyboard:us:menu"
                                              << K(FcitxPropertyKind::Other) << -1 << -1 << -1;
