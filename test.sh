@@ -39,6 +39,10 @@ if [ -n "${TARNEL_SANITIZE:-}" ]; then
 fi
 
 ./scripts/install-deps.sh
+# fcitx 5 for the end-to-end tests, unpacked into the build tree and never
+# installed: Debian's fcitx5 removes fcitx 4 (scripts/lib/fcitx5-root.sh).
+# Quick when it is there already; run.sh does not need it.
+./scripts/lib/fcitx5-root.sh "$build_dir/fcitx5-root"
 echo "== Building into $build_dir"
 if [ $# -gt 0 ] || [ -n "${TARNEL_SANITIZE:-}" ]; then
     # A selection: build the selected tests (each declares what else it runs)

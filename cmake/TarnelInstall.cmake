@@ -96,7 +96,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # this list), and what the panel talks to or starts but can live without.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libqt5core5a (>= 5.15.1), libqt5gui5 (>= 5.15.1) | libqt5gui5-gles (>= 5.15.1), libqt5widgets5 (>= 5.15.1), libqt5dbus5 (>= 5.15.1), libsqlite3-0 (>= 3.7.15), libx11-6 (>= 2:1.4.99.1), libxtst6, libfakekey0 (>= 0.1)")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx (>= 1:4.2), fcitx-module-dbus, fcitx-module-kimpanel, alsa-utils, xdg-utils, fonts-noto-cjk | fonts-wqy-microhei")
+# fcitx 4 with its D-Bus and kimpanel modules, or fcitx 5, whose kimpanel
+# module is in fcitx5-modules.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fcitx (>= 1:4.2) | fcitx5, fcitx-module-dbus | fcitx5-modules, fcitx-module-kimpanel | fcitx5-modules, alsa-utils, xdg-utils, fonts-noto-cjk | fonts-wqy-microhei")
 # The help page opens in firefox from the settings window.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firefox-esr | www-browser")
 # The conversion library lives in the multiarch directory and is found by its

@@ -25,6 +25,9 @@ packages=(
     # real fcitx 4 for the end-to-end tests and the demo
     fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11
     fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
+    # gdbus, which drives fcitx 5's controller in its end-to-end tests (fcitx
+    # 5 itself is unpacked into the build tree, below)
+    libglib2.0-bin
     # sounds
     alsa-utils
     # scripts/gallery.sh
@@ -41,14 +44,15 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "need root or sudo to install packages" >&2; exit 1; }
-    sudo_cmd=(sudo)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "need root or sudo to install packages" >&2; exit 1; }
+        sudo_cmd=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+

@@ -4,12 +4,15 @@
 #include "app/hostservice.h"
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
+#include "candidate/candidatelogic.h"
 #include "candidate/inputwin.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "dict/dictquerywin.h"
+#include "fcitx/fcitxwatcher.h"
 #include "fcitx/kimagent.h"
 #include "fcitx/x11eventmonitor.h"
+#include "fcitx/x11focus.h"
 #include "keyboard/keyboard.h"
 #include "lexicon/lexicontoolwin.h"
 #include "lexicon/texteditwin.h"
@@ -88,6 +91,10 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     finish_warmup();
     create_host_dbus_service();
     connect_signals();
+    // Last: its first answer may take the kimpanel presence at once.
+    m_fcitxWatcher = new FcitxWatcher(this);
+    connect(m_fcitxWatcher, &FcitxWatcher::signal_flavour_changed, this,
+            &MainProgram::slot_fcitx_flavour_changed);
 }
 
 MainProgram::~MainProgram()
@@ -145,6 +152,7 @@ void MainProgram::connect_signals()
     connect(m_kimAgent, &KimAgent::signal_UpdateAux, m_inputWin, &InputWin::slot_kim_UpdateAux);
     connect(m_kimAgent, &KimAgent::signal_UpdateSpotLocation, m_inputWin, &InputWin::slot_kim_UpdateSpotLocation);
     connect(m_kimAgent, &KimAgent::signal_SetSpotLocation, m_inputWin, &InputWin::slot_kim_SetSpotLocation);
+    connect(m_kimAgent, &KimAgent::signal_SetRelativeSpotLocation, this, &MainProgram::slot_relative_spot);
     connect(m_kimAgent, &KimAgent::signal_UpdateScreen, m_inputWin, &InputWin::slot_kim_UpdateScreen);
     connect(m_kimAgent, &KimAgent::signal_UpdateProperty, m_inputWin, &InputWin::slot_kim_UpdateProperty);
     connect(m_kimAgent, &KimAgent::signal_RegisterProperties, m_inputWin, &InputWin::slot_kim_RegisterProperties);
@@ -169,13 +177,13 @@ void MainProgram::connect_signals()
     connect(m_inputWin, &InputWin::signal_open_context_menu, m_contextMenu, &ContextMenu::slot_show_context_menu);
 
     // fcitx ← toolbar
-    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::ReloadConfig);
-    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_toolbarWin, &ToolbarWin::signal_switch_char_font, m_kimAgent, &KimAgent::ReloadConfig);
-    connect(m_toolbarWin, &ToolbarWin::signal_switch_char_set, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_toolbarWin, &ToolbarWin::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_toolbarWin, &ToolbarWin::signal_switch_char_font, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(m_toolbarWin, &ToolbarWin::signal_switch_char_set, m_kimAgent, &KimAgent::slot_reload_config);
 
     // other windows ← toolbar: the output font, its buttons and menus
     connect(m_toolbarWin, &ToolbarWin::signal_char_font_changed, m_sysTrayMenu, &SysTrayMenu::slot_update_char_font_ico);
@@ -191,11 +199,11 @@ void MainProgram::connect_signals()
     // tray, toolbar, fcitx ← virtual keyboard
     connect(m_keyboard, &Keyboard::signal_vk_mode_changed, m_sysTrayMenu, &SysTrayMenu::slot_vk_mode_changed);
     connect(m_keyboard, &Keyboard::signal_vk_mode_changed, m_toolbarWin, &ToolbarWin::slot_vk_mode_changed);
-    connect(m_keyboard, &Keyboard::signal_vk_flg_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(m_keyboard, &Keyboard::signal_vk_flg_changed, m_kimAgent, &KimAgent::slot_reload_config);
     connect(m_keyboard, &Keyboard::signal_kb_caps_changed, m_toolbarWin, &ToolbarWin::slot_kb_caps_changed);
 
     // fcitx, tools ← context menu
-    connect(m_contextMenu, &ContextMenu::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(m_contextMenu, &ContextMenu::signal_ime_table_changed, m_kimAgent, &KimAgent::slot_reload_config);
     connect(m_contextMenu, &ContextMenu::signal_open_lexicon_tool, m_lexiconToolWin, &LexiconToolWin::open_win);
     connect(m_contextMenu, &ContextMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
     connect(m_contextMenu, &ContextMenu::signal_restore_all_settings, m_settingWin, &SettingWin::slot_init_all_setting_page);
@@ -217,12 +225,12 @@ void MainProgram::connect_signals()
     connect(m_sysTrayMenu, &SysTrayMenu::signal_delete_tarnel_panel, this, &MainProgram::slot_delete_tarnel_panel);
 
     // fcitx ← tray
-    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::ReloadConfig);
-    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::TriggerProperty);
-    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_reload_config, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod_1, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_inputmethod, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_font, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_char_width, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_switch_mark, m_kimAgent, &KimAgent::slot_trigger_property);
+    connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_reload_config, m_kimAgent, &KimAgent::slot_reload_config);
     connect(m_sysTrayMenu, &SysTrayMenu::signal_fcitx_config, m_kimAgent, &KimAgent::Configure);
 
     // toolbar, virtual keyboard, candidate window, settings window ← tray
@@ -234,10 +242,10 @@ void MainProgram::connect_signals()
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
 
     // fcitx ← word dialog, text editor: a file was saved
-    connect(m_usrGenWordDialog, &UsrGenWordDialog::signal_user_word_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    connect(m_textEditWin, &TextEditWin::signal_quickTable_file_saved, m_kimAgent, &KimAgent::ReloadConfig);
-    connect(m_textEditWin, &TextEditWin::signal_imTable_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(m_usrGenWordDialog, &UsrGenWordDialog::signal_user_word_changed, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(m_textEditWin, &TextEditWin::signal_quickTable_file_saved, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(m_textEditWin, &TextEditWin::signal_imTable_file_changed, m_kimAgent, &KimAgent::slot_reload_config);
 
     // toolbar, virtual keyboard, candidate window, tray ← text editor: config.ini saved by hand
     connect(m_textEditWin, &TextEditWin::signal_setting_file_changed, m_toolbarWin, &ToolbarWin::slot_load_setting_data);
@@ -249,11 +257,11 @@ void MainProgram::connect_signals()
     connect(m_textEditWin, &TextEditWin::signal_userWord_file_saved, m_usrGenWordDialog, &UsrGenWordDialog::slot_userWord_file_saved);
 
     // fcitx ← lexicon toolbox, backup dialog
-    connect(m_lexiconToolWin, &LexiconToolWin::signal_user_word_file_changed, m_kimAgent, &KimAgent::ReloadConfig);
-    connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(m_lexiconToolWin, &LexiconToolWin::signal_user_word_file_changed, m_kimAgent, &KimAgent::slot_reload_config);
+    connect(m_backupDialog, &BackupDialog::signal_restore_lexicon_and_settings_ok, m_kimAgent, &KimAgent::slot_reload_config);
 
     // fcitx ← settings
-    connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(&g_settings, &Settings::signal_setting_data_changed_to_fcitx, this, &MainProgram::slot_setting_data_changed_to_fcitx);
 
     // toolbar, virtual keyboard, candidate window, tray ← settings, in this order
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_toolbarWin, &ToolbarWin::slot_load_setting_data);
@@ -262,7 +270,7 @@ void MainProgram::connect_signals()
     connect(&g_settings, &Settings::signal_setting_data_changed_to_local, m_sysTrayMenu, &SysTrayMenu::slot_load_setting_data);
 
     // fcitx ← lexicon toolbox
-    connect(m_lexiconToolWin, &LexiconToolWin::signal_ime_table_changed, m_kimAgent, &KimAgent::ReloadConfig);
+    connect(m_lexiconToolWin, &LexiconToolWin::signal_ime_table_changed, m_kimAgent, &KimAgent::slot_reload_config);
 
     // settings window ← backup dialog: an open settings window shows the
     // restored settings, and its next OK saves those instead of the ones it
@@ -322,17 +330,21 @@ void MainProgram::slot_dbus_switch_tarnel(int flag)
         if (m_kimAgent->create_fcitx_panel() != 0)
             return;
         PanelStatus::set_extern_im(false);
-        Settings::save_simpTradSwitchEnable_to_fcitx_config_file(false);
-        emit m_kimAgent->ReloadConfig();
+        // fcitx 4's own file; fcitx 5 keeps its configuration elsewhere.
+        if (m_kimAgent->fcitx_flavour() != FcitxFlavour::Fcitx5)
+            Settings::save_simpTradSwitchEnable_to_fcitx_config_file(false);
+        m_kimAgent->slot_reload_config();
         // Our tray icon belongs to our engine: fcitx's own tray stands in
         // for every other input method.
         m_sysTrayMenu->show();
     } else if (flag == 1 || (flag == 2 && !externIm)) {
         PanelStatus::set_extern_im(true);
-        Settings::save_simpTradSwitchEnable_to_fcitx_config_file(true);
+        m_servingFcitx5 = false;
+        if (m_kimAgent->fcitx_flavour() != FcitxFlavour::Fcitx5)
+            Settings::save_simpTradSwitchEnable_to_fcitx_config_file(true);
         // Still present: the reload request reaches fcitx before the
         // presence goes.
-        emit m_kimAgent->ReloadConfig();
+        m_kimAgent->slot_reload_config();
         m_kimAgent->delete_fcitx_panel();
         m_toolbarWin->hide();
         m_sysTrayMenu->hide();
@@ -483,7 +495,7 @@ void MainProgram::slot_dbus_switch_lexicon()
     Settings::save_cur_used_lexicon_to_file(next);
     Settings::save_ime_table_changed_flg_to_file(1);
     m_contextMenu->update_lexicon_checked_ico();
-    emit m_kimAgent->ReloadConfig();
+    m_kimAgent->slot_reload_config();
 }
 
 void MainProgram::slot_dbus_switch_skin()
@@ -609,6 +621,58 @@ void MainProgram::slot_create_tarnel_panel()
     m_kimAgent->create_fcitx_panel();
     if (!Settings::get_hide_toolbar_flg())
         m_toolbarWin->show();
+    m_sysTrayMenu->show();
+}
+
+void MainProgram::slot_fcitx_flavour_changed(FcitxFlavour flavour)
+{
+    m_kimAgent->set_fcitx_flavour(flavour);
+    PanelStatus::set_fcitx5(flavour == FcitxFlavour::Fcitx5);
+    if (flavour == FcitxFlavour::Fcitx5) {
+        serve_fcitx5();
+    } else if (m_servingFcitx5) {
+        // fcitx 5 went away (or fcitx 4 replaced it): stand aside until an
+        // engine or a new fcitx 5 asks again.
+        m_servingFcitx5 = false;
+        PanelStatus::set_extern_im(true);
+        m_kimAgent->delete_fcitx_panel();
+        m_toolbarWin->hide();
+        m_sysTrayMenu->hide();
+        m_inputWin->hide();
+    }
+}
+
+void MainProgram::slot_setting_data_changed_to_fcitx()
+{
+    if (m_kimAgent->fcitx_flavour() == FcitxFlavour::Fcitx5)
+        m_kimAgent->set_fcitx5_config(Settings::fcitx5_config_changes());
+    else
+        m_kimAgent->slot_reload_config();
+}
+
+void MainProgram::slot_relative_spot(int x, int y, int w, int h, double scale)
+{
+    const QRect window = x11_focused_window_rect().value_or(QRect());
+    const QRect spot = relative_spot_on_screen(QRect(x, y, w, h), scale, window.topLeft());
+    m_inputWin->slot_kim_SetSpotLocation(spot.x(), spot.y(), spot.width(), spot.height());
+}
+
+void MainProgram::serve_fcitx5()
+{
+    if (!PanelStatus::is_extern_im())
+        return;
+    // May wait in a nested event loop while another panel holds the name.
+    if (m_kimAgent->create_fcitx_panel() != 0)
+        return;
+    // fcitx 5 may have gone during the waits.
+    if (m_kimAgent->fcitx_flavour() != FcitxFlavour::Fcitx5) {
+        m_kimAgent->delete_fcitx_panel();
+        return;
+    }
+    m_servingFcitx5 = true;
+    PanelStatus::set_extern_im(false);
+    if (const std::optional<QRect> focused = x11_focused_window_rect())
+        m_inputWin->slot_kim_SetSpotLocation(focused->x(), focused->y(), 0, 0);
     m_sysTrayMenu->show();
 }
 

@@ -5,12 +5,15 @@
 // (interface "com.tarnel.host" at "/" on the connection "host_dbus").
 #pragma once
 
+#include "fcitx/fcitxflavour.h"
+
 #include <QObject>
 #include <QString>
 
 class BackupDialog;
 class ContextMenu;
 class DictQueryWin;
+class FcitxWatcher;
 class InputWin;
 class KimAgent;
 class Keyboard;
@@ -77,10 +80,24 @@ public slots:
 protected slots:
     void slot_create_tarnel_panel();
     void slot_delete_tarnel_panel();
+    // fcitx 5 has no engine to report itself: the panel is its interface
+    // for as long as it runs, as KDE's kimpanel applet is. With fcitx 4 the
+    // engine's switch alone decides, as before.
+    void slot_fcitx_flavour_changed(FcitxFlavour flavour);
+    // A saved setting fcitx must re-read: fcitx 4 (and the engine) reload
+    // their files; fcitx 5 takes the values through its controller.
+    void slot_setting_data_changed_to_fcitx();
+    // fcitx 5's caret relative to the focused client's window.
+    void slot_relative_spot(int x, int y, int w, int h, double scale);
 
 private:
     void connect_signals();
     void remove_host_dbus_service();
+    // Takes "org.kde.impanel" for fcitx 5 and opens the candidate window's
+    // first showing near the focused window: fcitx 5 sends the caret only
+    // on focus-in and caret moves, so a client focused before the panel
+    // took over has sent none.
+    void serve_fcitx5();
 
     // Members in construction order.
     // X11EventMonitor: the event monitor comes first.
@@ -97,4 +114,8 @@ private:
     TextEditWin *m_textEditWin = nullptr;
     DictQueryWin *m_dictQueryWin = nullptr;
     BackupDialog *m_backupDialog = nullptr;
+    FcitxWatcher *m_fcitxWatcher = nullptr;
+    // True while the presence was taken for fcitx 5 rather than by the
+    // engine's switch: only that one is given up when fcitx 5 goes.
+    bool m_servingFcitx5 = false;
 };

@@ -1,6 +1,7 @@
 #include "candidate/candidatelogic.h"
 
 #include <QLatin1String>
+#include <QtGlobal>
 
 QString caret_mark(bool visible)
 {
@@ -219,4 +220,20 @@ QString cut_text(const QString &text, int maxUnits)
     if (n > 0 && text.at(n - 1).isHighSurrogate())
         --n;
     return text.left(n);
+}
+
+QRect relative_spot_on_screen(const QRect &relative, double scale, const QPoint &windowOrigin)
+{
+    // NaN fails every comparison; an absurd factor would throw the window
+    // off every screen.
+    if (!(scale > 0.0 && scale <= 16.0))
+        scale = 1.0;
+    const auto scaled = [scale](int v) { return int(qBound(-1e9, v * scale, 1e9)); };
+    return QRect(windowOrigin.x() + scaled(relative.x()), windowOrigin.y() + scaled(relative.y()),
+                 qMax(0, scaled(relative.width())), qMax(0, scaled(relative.height())));
+}
+
+int highlighted_candidate(int cursor, int count)
+{
+    return cursor >= 0 && cursor < count ? cursor : 0;
 }

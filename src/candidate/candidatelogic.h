@@ -3,6 +3,7 @@
 // the hint line text. Where the window goes is in common/placement.h.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -67,3 +68,14 @@ QString edition_title(int cpuType);
 // Cuts a text to at most maxUnits UTF-16 units without splitting a surrogate
 // pair; used to keep absurd input from producing an absurd window.
 QString cut_text(const QString &text, int maxUnits);
+
+// The caret on the screen for one fcitx 5 gives relative to the client's
+// window: the rectangle in the window's logical pixels, `scale` device
+// pixels each (1 when absent, zero, negative or not a number), moved to the
+// window's origin on the screen (device pixels).
+QRect relative_spot_on_screen(const QRect &relative, double scale, const QPoint &windowOrigin);
+
+// Which of `count` shown candidates stands out: the one at fcitx's cursor,
+// or the first when the cursor is outside the page (fcitx 5 sends -1 for a
+// table without one).
+int highlighted_candidate(int cursor, int count);

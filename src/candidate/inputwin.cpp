@@ -490,9 +490,24 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
 }
 
 void InputWin::slot_kim_SetLookupTable(const QStringList &labels, const QStringList &candidates,
-                                       const QStringList &attrs, bool hasPrev, bool hasNext, int)
+                                       const QStringList &attrs, bool hasPrev, bool hasNext,
+                                       int cursor)
 {
     slot_kim_UpdateLookupTable(labels, candidates, attrs, hasPrev, hasNext);
+    // fcitx 4 keeps the first candidate in front, as it always was; fcitx 5
+    // moves its cursor (arrow keys) and the highlight follows.
+    set_highlighted(PanelStatus::is_fcitx5() ? highlighted_candidate(cursor, m_candidateCount) : 0);
+}
+
+void InputWin::set_highlighted(int index)
+{
+    if (index == m_highlighted)
+        return;
+    const int old = m_highlighted;
+    m_highlighted = index;
+    // Only the two cells whose colours change get a new sheet.
+    apply_word_colors(old);
+    apply_word_colors(index);
 }
 
 void InputWin::set_page_button(QPushButton *btn, bool enabled, const QString &icon)
@@ -873,17 +888,32 @@ void InputWin::apply_text_colors()
         pick(m_skin.candiWordTextColor, Settings::get_candidate_word_text_color());
     const QColor promptColor =
         pick(m_skin.candiPromptTextColor, Settings::get_candidate_prompt_text_color());
-    const QColor highlight = pick(m_skin.candiHighlightColor, QColor(0x37, 0x7E, 0xEC, 255));
     set_style_sheet_if_changed(m_labelPreEdit, transparent_label_style(wordColor));
     set_style_sheet_if_changed(m_labelPrompt, transparent_label_style(promptColor));
     for (int i = 0; i < kMaxCandidates; ++i) {
-        // The first candidate always stands out.
+        apply_word_colors(i);
         for (CandidateItem *item : {cell(0, i), i > 0 ? cell(i, 0) : nullptr}) {
-            if (!item)
-                continue;
-            item->set_word_colors(i == 0 ? highlight : wordColor, highlight);
-            item->set_prompt_text_color(promptColor);
+            if (item)
+                item->set_prompt_text_color(promptColor);
         }
+    }
+}
+
+void InputWin::apply_word_colors(int index)
+{
+    if (index < 0 || index >= kMaxCandidates)
+        return;
+    const auto pick = [](const QColor &fromSkin, const QColor &fallback) {
+        return fromSkin.isValid() ? fromSkin : fallback;
+    };
+    const QColor wordColor =
+        pick(m_skin.candiWordTextColor, Settings::get_candidate_word_text_color());
+    const QColor highlight = pick(m_skin.candiHighlightColor, QColor(0x37, 0x7E, 0xEC, 255));
+    // The candidate at fcitx's cursor (the first one unless fcitx moves it)
+    // stands out.
+    for (CandidateItem *item : {cell(0, index), index > 0 ? cell(index, 0) : nullptr}) {
+        if (item)
+            item->set_word_colors(index == m_highlighted ? highlight : wordColor, highlight);
     }
 }
 

@@ -52,6 +52,8 @@ public:
     CandidateItem *candidate_item(int index) const; // by the current layout
     CandidateItem *cell(int row, int column) const;
     int candidate_count() const { return m_candidateCount; }
+    // The candidate shown in the highlight colour.
+    int highlighted() const { return m_highlighted; }
     int shown_count() const { return m_shownCount; }
     int caret_pos() const { return m_caretPos; }
     bool caret_visible() const { return m_caretVisible; }
@@ -122,6 +124,9 @@ private:
     void show_preedit_caret(bool mayResize);
     void set_preedit_label(const QString &html, bool mayResize);
     void apply_text_colors();
+    // Word colours of the cells at `index` (row and column layout).
+    void apply_word_colors(int index);
+    void set_highlighted(int index);
     void place_at_spot();
     void fit_changed_columns();
     void remeasure_all_columns(); // fonts or style changed
@@ -170,6 +175,7 @@ private:
     bool m_atSpot = false;
     QString m_preeditText;
     int m_candidateCount = 0;
+    int m_highlighted = 0; // the candidate that stands out
     int m_shownCount = 0;
     int m_caretPos = -1;
     bool m_caretVisible = false;

@@ -1,6 +1,8 @@
-// What the panel relies on when it talks to fcitx 4 and the Wubi engine:
-// the property keys it triggers and the status strings it recognises. Status
-// strings from RegisterProperties / UpdateProperty are matched by substring.
+// What the panel relies on when it talks to fcitx 4 and the Wubi engine, and
+// to fcitx 5 (5.0.21's kimpanel module and the Chinese addons): the bus
+// names, the property keys it triggers and the status strings it
+// recognises. Status strings from RegisterProperties / UpdateProperty are
+// matched by substring.
 #pragma once
 
 #include <QLatin1String>
@@ -38,5 +40,30 @@ inline const QString kPuncInactive = QStringLiteral("fcitx-punc-inactive"); // E
 
 // The input method name of the engine inside fcitx.
 inline const QString kEngineImName = QStringLiteral("tarnel");
+
+// ---- fcitx 5 ----------------------------------------------------------------
+
+// Bus names: fcitx 5 owns the first; fcitx 4 owns the prefix followed by the
+// display number, and so does fcitx 5's fcitx 4 frontend.
+inline const QString kFcitx5BusName = QStringLiteral("org.fcitx.Fcitx5");
+inline const QString kFcitx4BusNamePrefix = QStringLiteral("org.fcitx.Fcitx-");
+
+// fcitx 5's controller: ReloadConfig re-reads the configuration in place,
+// where the kimpanel ReloadConfig signal restarts fcitx 5.
+inline const QString kFcitx5ControllerPath = QStringLiteral("/controller");
+inline const QString kFcitx5ControllerInterface = QStringLiteral("org.fcitx.Fcitx.Controller1");
+
+// Status actions are "/Fcitx/<action>:short:icon:long:hint"; the width and
+// the Traditional/Simplified ones keep fcitx 4's keys and icon words, the
+// punctuation one has a key of its own.
+inline const QString kPrefixPunctuation5 = QStringLiteral("/Fcitx/punctuation:");
+inline const QString kTriggerPunctuation5 = QStringLiteral("/Fcitx/punctuation");
+inline const QString kTriggerChttrans = QStringLiteral("/Fcitx/chttrans");
+
+// The current input method is "/Fcitx/im:name:icon:sub-mode:menu,label=label";
+// the hint field tells it from fcitx 4's. A keyboard layout, and no input
+// context at all ("Not available", translated), carry the keyboard icon.
+inline const QString kImHintLabel5 = QStringLiteral("label=");
+inline const QString kImIconKeyboard5 = QStringLiteral("input-keyboard");
 
 } // namespace fcitx_contract

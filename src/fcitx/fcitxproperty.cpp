@@ -16,9 +16,33 @@ FcitxPropertyKind kind_of(const QString &prop)
         return FcitxPropertyKind::Chttrans;
     if (prop.contains(kPrefixFullWidth))
         return FcitxPropertyKind::FullWidth;
-    if (prop.contains(kPrefixPunc))
+    if (prop.contains(kPrefixPunc) || prop.contains(kPrefixPunctuation5))
         return FcitxPropertyKind::Punc;
     return FcitxPropertyKind::Other;
+}
+
+// fcitx 5 reports its current input method with a "label=" hint after the
+// tip; fcitx 4 never does.
+bool is_fcitx5_im(const QStringList &fields)
+{
+    return fields.value(0) + QLatin1Char(':') == kPrefixIm &&
+           fields.mid(4).join(QLatin1Char(':')).contains(kImHintLabel5);
+}
+
+// Any input method fcitx 5 runs stands for the engine: the panel is its
+// interface. A keyboard layout is the plain keyboard; the keyboard icon
+// without a label is no input context at all ("Not available").
+void read_fcitx5_im(const QStringList &fields, FcitxProperty &p)
+{
+    const QString hint = fields.mid(4).join(QLatin1Char(':'));
+    p.imLabel = hint.mid(hint.indexOf(kImHintLabel5) + kImHintLabel5.size());
+    if (!p.icon.startsWith(kImIconKeyboard5)) {
+        p.im = FcitxImReport::Engine;
+        p.visibility = ToolbarVisibility::Show;
+    } else {
+        p.im = p.imLabel.isEmpty() ? FcitxImReport::None : FcitxImReport::Keyboard;
+        p.visibility = ToolbarVisibility::Hide;
+    }
 }
 
 FcitxImReport im_of(const QString &prop)
@@ -67,6 +91,10 @@ FcitxProperty parse_fcitx_property(const QString &prop)
     p.kind = kind_of(prop);
     switch (p.kind) {
     case FcitxPropertyKind::InputMethod:
+        if (is_fcitx5_im(fields)) {
+            read_fcitx5_im(fields, p);
+            break;
+        }
         p.im = im_of(prop);
         p.visibility = visibility_of(prop);
         break;

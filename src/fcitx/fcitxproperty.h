@@ -1,7 +1,9 @@
-// One status property as fcitx 4 reports it over kimpanel
+// One status property as fcitx 4 or fcitx 5 reports it over kimpanel
 // (RegisterProperties, UpdateProperty): "key:label:icon:tip", for example
-// "/Fcitx/punc:英文标点:fcitx-punc-inactive:标点", and what the toolbar and
-// the tray read from it.
+// "/Fcitx/punc:英文标点:fcitx-punc-inactive:标点" (fcitx 4) or
+// "/Fcitx/punctuation:，:fcitx-punc-active:Full width punctuation:" and
+// "/Fcitx/im:Wubi:fcitx-wubi::menu,label=五" (fcitx 5), and what the toolbar
+// and the tray read from it.
 //
 // The states are found by substring, the way the windows have always read
 // them: a label fcitx translates, or a key it decorates, still yields the
@@ -28,7 +30,8 @@ enum class FcitxPropertyKind
 enum class FcitxImReport
 {
     None,     // not an input-method property, or an unknown input method
-    Engine,   // this engine (its English or Chinese name)
+    Engine,   // this engine (its English or Chinese name), or any input
+              // method of fcitx 5, which the panel serves alike
     Keyboard, // fcitx's plain keyboard
 };
 
@@ -37,7 +40,7 @@ enum class ToolbarVisibility
 {
     Keep,
     Show, // this engine became active
-    Hide, // the plain keyboard ("us") or no input window
+    Hide, // the plain keyboard ("us", any fcitx 5 layout) or no input window
 };
 
 struct FcitxProperty
@@ -48,6 +51,9 @@ struct FcitxProperty
     QString label;
     QString icon;
     QString tip;
+    // fcitx 5's short label of the current input method ("五"), from the
+    // "label=" hint; empty for fcitx 4.
+    QString imLabel;
 
     FcitxPropertyKind kind = FcitxPropertyKind::Other;
     FcitxImReport im = FcitxImReport::None;

@@ -1,10 +1,14 @@
 #include "fcitx/kimagent.h"
 
+#include "fcitx/fcitxcontract.h"
 #include "fcitx/kimpanel.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
@@ -178,6 +182,57 @@ void KimAgent::delete_fcitx_panel()
     qDebug() << "tarnel kimpanel exit！！！！！！！！！！！";
 }
 
+void KimAgent::slot_reload_config()
+{
+    if (m_flavour != FcitxFlavour::Fcitx5) {
+        emit ReloadConfig();
+        return;
+    }
+    call_fcitx5_controller(QStringLiteral("ReloadConfig"));
+}
+
+void KimAgent::set_fcitx5_config(const QVector<Fcitx5ConfigChange> &changes)
+{
+    if (m_flavour != FcitxFlavour::Fcitx5)
+        return;
+    for (const Fcitx5ConfigChange &c : changes)
+        call_fcitx5_controller(QStringLiteral("SetConfig"),
+                               {c.uri, QVariant::fromValue(QDBusVariant(c.value))});
+}
+
+void KimAgent::call_fcitx5_controller(const QString &method, const QVariantList &args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        fcitx_contract::kFcitx5BusName, fcitx_contract::kFcitx5ControllerPath,
+        fcitx_contract::kFcitx5ControllerInterface, method);
+    call.setArguments(args);
+    // Asynchronous: a busy fcitx must not hold up the window that asked.
+    auto *pending =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(
+        pending, &QDBusPendingCallWatcher::finished, this, [method](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            const QDBusPendingReply<> reply = *w;
+            if (reply.isError())
+                qWarning().noquote() << "fcitx 5" << method << "failed:" << reply.error().message();
+        });
+    qDebug().noquote() << "send fcitx 5 controller call:" << method;
+}
+
+void KimAgent::slot_trigger_property(const QString &key)
+{
+    if (m_flavour != FcitxFlavour::Fcitx5) {
+        emit TriggerProperty(key);
+        return;
+    }
+    const QString key5 = fcitx5_trigger_key(key);
+    if (key5.isEmpty()) {
+        qDebug().noquote() << "fcitx 5 has no property" << key << ", not sent";
+        return;
+    }
+    emit TriggerProperty(key5);
+}
+
 void KimAgent::slot_SetSpotLocation(int x, int y, int w, int h)
 {
     emit signal_SetSpotLocation(x, y, w, h);
@@ -187,4 +242,14 @@ void KimAgent::slot_SetLookupTable(const QStringList &labels, const QStringList 
                                    const QStringList &attrs, bool hasPrev, bool hasNext, int cursor)
 {
     emit signal_SetLookupTable(labels, texts, attrs, hasPrev, hasNext, cursor);
+}
+
+void KimAgent::slot_SetLookupTableLayout(int layout)
+{
+    emit signal_SetLookupTableLayout(layout);
+}
+
+void KimAgent::slot_SetRelativeSpotLocation(int x, int y, int w, int h, double scale)
+{
+    emit signal_SetRelativeSpotLocation(x, y, w, h, scale);
 }

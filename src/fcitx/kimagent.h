@@ -11,6 +11,9 @@
 // the life of the coordinator.
 #pragma once
 
+#include "fcitx/fcitxflavour.h"
+#include "settings/fcitx5config.h"
+
 #include <QDBusContext>
 #include <QObject>
 #include <QStringList>
@@ -51,6 +54,15 @@ public:
     // True while create_fcitx_panel() waits between attempts.
     bool is_creating() const { return m_creating; }
 
+    // Which fcitx the requests go to (FcitxWatcher, through the
+    // coordinator); None and Fcitx4 both get fcitx 4's traffic.
+    void set_fcitx_flavour(FcitxFlavour flavour) { m_flavour = flavour; }
+    FcitxFlavour fcitx_flavour() const { return m_flavour; }
+
+    // Hands fcitx 5 the panel's settings through its controller's SetConfig,
+    // which applies and saves them; nothing while fcitx 5 is not running.
+    void set_fcitx5_config(const QVector<Fcitx5ConfigChange> &changes);
+
 signals:
     // Requests to fcitx, relayed over D-Bus by the adaptors.
     void Configure();
@@ -88,17 +100,35 @@ signals:
     void signal_SetSpotLocation(int x, int y, int w, int h);
     void signal_SetLookupTable(const QStringList &labels, const QStringList &texts,
                                const QStringList &attrs, bool hasPrev, bool hasNext, int cursor);
+    // fcitx 5 only: the layout hint of the table that follows at once, and
+    // a caret relative to the focused client's window (scale 1 unless given).
+    void signal_SetLookupTableLayout(int layout);
+    void signal_SetRelativeSpotLocation(int x, int y, int w, int h, double scale);
 
 public slots:
+    // Every request that fcitx re-read its configuration comes here. fcitx 4
+    // gets the kimpanel ReloadConfig signal; fcitx 5 restarts on that one
+    // (a new process, and open clients left typing raw keys), so it gets its
+    // controller's ReloadConfig method instead.
+    void slot_reload_config();
+    // A property key in fcitx 4's terms (fcitx_contract), sent as fcitx
+    // serving the session spells it; one fcitx 5 lacks is dropped.
+    void slot_trigger_property(const QString &key);
+
     void slot_SetSpotLocation(int x, int y, int w, int h);
     void slot_SetLookupTable(const QStringList &labels, const QStringList &texts,
                              const QStringList &attrs, bool hasPrev, bool hasNext, int cursor);
+    void slot_SetLookupTableLayout(int layout);
+    void slot_SetRelativeSpotLocation(int x, int y, int w, int h, double scale);
 
 private:
     void subscribe_input_method_signals();
+    // An asynchronous call of fcitx 5's controller; a failure is logged.
+    void call_fcitx5_controller(const QString &method, const QVariantList &args = {});
 
     KimPanel *m_kimPanel = nullptr;
     KimPanel2 *m_kimPanel2 = nullptr;
+    FcitxFlavour m_flavour = FcitxFlavour::None;
     bool m_creating = false;
     bool m_cancelCreate = false;
     class QEventLoop *m_waitLoop = nullptr;

@@ -69,6 +69,19 @@ class KimPanel2 : public QDBusAbstractAdaptor
                                        "      <arg name=\"cursor\" type=\"i\" direction=\"in\"/>\n"
                                        "      <arg name=\"layout\" type=\"i\" direction=\"in\"/>\n"
                                        "    </method>\n"
+                                       "    <method name=\"SetRelativeSpotRect\">\n"
+                                       "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"w\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"h\" type=\"i\" direction=\"in\"/>\n"
+                                       "    </method>\n"
+                                       "    <method name=\"SetRelativeSpotRectV2\">\n"
+                                       "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"w\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"h\" type=\"i\" direction=\"in\"/>\n"
+                                       "      <arg name=\"scale\" type=\"d\" direction=\"in\"/>\n"
+                                       "    </method>\n"
                                        "  </interface>\n")
 
 public:
@@ -76,10 +89,14 @@ public:
 
 public slots:
     void SetSpotRect(int x, int y, int w, int h);
-    // The layout (horizontal / vertical) is fcitx's; the panel follows its
-    // own setting, so it is dropped here.
+    // fcitx 5 gives the candidates' layout hint (0 not set, 1 vertical, 2
+    // horizontal) with the table; it goes to the agent just before it.
     void SetLookupTable(const QStringList &label, const QStringList &text, const QStringList &attr,
                         bool hasPrev, bool hasNext, int cursor, int layout);
+    // fcitx 5, for a client that gives its caret relative to its own
+    // window (and, in the second form, that window's scale).
+    void SetRelativeSpotRect(int x, int y, int w, int h);
+    void SetRelativeSpotRectV2(int x, int y, int w, int h, double scale);
 
 signals:
     void PanelCreated2();

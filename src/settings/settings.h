@@ -12,6 +12,7 @@
 // load_all_setting_data_from_file() before any window exists.
 #pragma once
 
+#include "settings/fcitx5config.h"
 #include "settings/settingkeys.h"
 #include "settings/settingtypes.h"
 
@@ -50,6 +51,9 @@ public:
     // Runs the five fcitx writers (clipboard, main file, AutoEng.dat,
     // quick phrase, simplified/traditional with false).
     static void save_setting_to_fcitx_config_file();
+    // The same settings for fcitx 5, from the committed copy, as its
+    // controller's SetConfig takes them (fcitx5config.h).
+    static QVector<Fcitx5ConfigChange> fcitx5_config_changes();
 
     // Path of config.ini: $HOME/.local/tarnel/config/config.ini
     static QString config_file_path();

@@ -10,6 +10,7 @@ CharFontMode PanelStatus::s_charFontMode = FONT_SIMP;
 int PanelStatus::s_charSetMode = 0;
 int PanelStatus::s_capsFlg = 0;
 bool PanelStatus::s_externImFlg = true;
+bool PanelStatus::s_fcitx5 = false;
 
 void PanelStatus::set_input_mode(InputMode mode)
 {

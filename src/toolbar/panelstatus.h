@@ -36,6 +36,12 @@ public:
     static bool is_extern_im() { return s_externImFlg; }
     static void set_extern_im(bool flag) { s_externImFlg = flag; }
 
+    // True while fcitx 5 serves the session (written by the coordinator):
+    // its Traditional/Simplified switch is fcitx's own, where with fcitx 4
+    // the engine converts and the output font is the panel's.
+    static bool is_fcitx5() { return s_fcitx5; }
+    static void set_fcitx5(bool flag) { s_fcitx5 = flag; }
+
 protected:
     static InputMode s_inputMode;
     static InputMode s_inputModeBak;
@@ -45,4 +51,5 @@ protected:
     static int s_charSetMode;
     static int s_capsFlg;
     static bool s_externImFlg;
+    static bool s_fcitx5;
 };

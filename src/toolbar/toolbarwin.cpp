@@ -385,6 +385,11 @@ void ToolbarWin::on_btnMark_clicked()
 void ToolbarWin::on_btnCharFont_clicked()
 {
     play_click_sound();
+    if (PanelStatus::is_fcitx5()) {
+        // fcitx 5 converts by itself and reports the new state back.
+        emit signal_fcitx_switch_char_font(fcitx_contract::kTriggerChttrans);
+        return;
+    }
     slot_switch_char_font_mode(PanelStatus::get_char_font_mode() == FONT_SIMP ? FONT_TRAD
                                                                               : FONT_SIMP);
     emit signal_char_font_changed(PanelStatus::get_char_font_mode());
@@ -469,7 +474,14 @@ void ToolbarWin::slot_kim_RegisterProperties(QStringList props)
             fcitx_inputmethod_updated(prop.im);
             break;
         case FcitxPropertyKind::Chttrans:
-            // The output font is ours, not fcitx's.
+            // With fcitx 4 the output font is ours, not fcitx's; fcitx 5
+            // converts by itself.
+            if (PanelStatus::is_fcitx5() && prop.charFont &&
+                *prop.charFont != PanelStatus::get_char_font_mode()) {
+                PanelStatus::set_char_font_mode(*prop.charFont);
+                update_char_font_ico();
+                emit signal_char_font_changed(*prop.charFont);
+            }
             break;
         case FcitxPropertyKind::FullWidth:
             if (prop.charWidth)

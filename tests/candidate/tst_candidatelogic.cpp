@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <climits>
+#include <cmath>
 
 class TestCandidateLogic : public QObject
 {
@@ -180,6 +181,52 @@ private slots:
         in.customFuncKeyNames[0] = QStringLiteral("Ctrl+/");
         in.editionTitle = edition_title(0);
         QCOMPARE(candiwin_hint_text(in, random), expected);
+    }
+
+    void relative_spot_data()
+    {
+        QTest::addColumn<QRect>("relative");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QRect>("screen");
+        QTest::newRow("scale 1") << QRect(10, 20, 2, 16) << 1.0 << QRect(110, 220, 2, 16);
+        QTest::newRow("scale 2") << QRect(10, 20, 2, 16) << 2.0 << QRect(120, 240, 4, 32);
+        QTest::newRow("fractional") << QRect(10, 20, 3, 15) << 1.5 << QRect(115, 230, 4, 22);
+        QTest::newRow("zero scale is 1") << QRect(10, 20, 2, 16) << 0.0 << QRect(110, 220, 2, 16);
+        QTest::newRow("negative scale is 1")
+            << QRect(10, 20, 2, 16) << -2.0 << QRect(110, 220, 2, 16);
+        QTest::newRow("NaN scale is 1")
+            << QRect(10, 20, 2, 16) << std::nan("") << QRect(110, 220, 2, 16);
+        QTest::newRow("absurd scale is 1")
+            << QRect(10, 20, 2, 16) << 1e300 << QRect(110, 220, 2, 16);
+        QTest::newRow("negative size is empty")
+            << QRect(QPoint(10, 20), QSize(-5, -5)) << 1.0 << QRect(110, 220, 0, 0);
+    }
+    void relative_spot()
+    {
+        QFETCH(QRect, relative);
+        QFETCH(double, scale);
+        QFETCH(QRect, screen);
+        QCOMPARE(relative_spot_on_screen(relative, scale, QPoint(100, 200)), screen);
+    }
+
+    void highlighted_candidate_data()
+    {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");
+        QTest::newRow("first") << 0 << 5 << 0;
+        QTest::newRow("moved") << 3 << 5 << 3;
+        QTest::newRow("last") << 4 << 5 << 4;
+        QTest::newRow("no cursor") << -1 << 5 << 0;
+        QTest::newRow("past the page") << 5 << 5 << 0;
+        QTest::newRow("empty table") << 0 << 0 << 0;
+    }
+    void highlighted_candidate()
+    {
+        QFETCH(int, cursor);
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QCOMPARE(::highlighted_candidate(cursor, count), index);
     }
 
     void edition_and_cut()

@@ -6,6 +6,7 @@
 #include "common/datadir.h"
 #include "settings/settings.h"
 #include "testenv.h"
+#include "toolbar/panelstatus.h"
 #include "toolbar/systraymenu.h"
 
 #include <QLabel>
@@ -181,6 +182,36 @@ private slots:
         QVERIFY(button("btnNextPage")->styleSheet().isEmpty());
         QCOMPARE(m_win->candidate_count(), 0);
         QCOMPARE(m_win->candidate_item(0)->get_word_text(), QString());
+    }
+
+    // The candidate in the highlight colour: fcitx 5's cursor, the first one
+    // for fcitx 4 (which keeps its cursor at 0) and for a cursor off the page.
+    void highlight_follows_the_cursor_data()
+    {
+        QTest::addColumn<bool>("fcitx5");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("highlighted");
+        QTest::newRow("fcitx 5, third") << true << 2 << 2;
+        QTest::newRow("fcitx 5, no cursor") << true << -1 << 0;
+        QTest::newRow("fcitx 5, past the page") << true << 7 << 0;
+        QTest::newRow("fcitx 4 keeps the first") << false << 2 << 0;
+    }
+    void highlight_follows_the_cursor()
+    {
+        QFETCH(bool, fcitx5);
+        QFETCH(int, cursor);
+        QFETCH(int, highlighted);
+        PanelStatus::set_fcitx5(fcitx5);
+        m_win->slot_kim_SetLookupTable(labels(5), words(5), {}, false, false, 1);
+        m_win->slot_kim_SetLookupTable(labels(5), words(5), {}, false, false, cursor);
+        PanelStatus::set_fcitx5(false);
+        QCOMPARE(m_win->highlighted(), highlighted);
+        // Exactly one cell is drawn in the highlight colour, the one named.
+        const QString sheet = m_win->candidate_item(highlighted)->word_label()->styleSheet();
+        for (int i = 0; i < 5; ++i) {
+            const QString other = m_win->candidate_item(i)->word_label()->styleSheet();
+            QVERIFY2((other == sheet) == (i == highlighted), qPrintable(QString::number(i)));
+        }
     }
 
     void cell_text_data()

@@ -1,6 +1,6 @@
-// Status properties as fcitx 4 sends them, and what the toolbar and the tray
-// read from each: the fields, the switch, and its state when the icon word
-// is one the panel knows.
+// Status properties as fcitx 4 and fcitx 5.0.21 send them, and what the
+// toolbar and the tray read from each: the fields, the switch, and its state
+// when the icon word is one the panel knows.
 #include "fcitx/fcitxproperty.h"
 
 #include <QtTest>
@@ -76,6 +76,48 @@ private slots:
             << "/Fcitx/im:x:y:青禾五笔" << FcitxImReport::Engine << ToolbarVisibility::Keep;
         QTest::newRow("key and colon only")
             << "/Fcitx/im:" << FcitxImReport::None << ToolbarVisibility::Keep;
+        // fcitx 5: any input method shows the toolbar, a layout hides it.
+        QTest::newRow("fcitx 5 Wubi") << "/Fcitx/im:Wubi:fcitx-wubi::menu,label=五"
+                                      << FcitxImReport::Engine << ToolbarVisibility::Show;
+        QTest::newRow("fcitx 5 Wubi, Chinese name")
+            << "/Fcitx/im:五笔字型:fcitx-wubi::menu,label=五" << FcitxImReport::Engine
+            << ToolbarVisibility::Show;
+        QTest::newRow("fcitx 5 keyboard")
+            << "/Fcitx/im:Keyboard - English (US):input-keyboard-symbolic::menu,label=en"
+            << FcitxImReport::Keyboard << ToolbarVisibility::Hide;
+        QTest::newRow("fcitx 5 keyboard, KDE icon, Chinese name")
+            << "/Fcitx/im:键盘 - 英语（美国）:input-keyboard::menu,label=us"
+            << FcitxImReport::Keyboard << ToolbarVisibility::Hide;
+        QTest::newRow("fcitx 5 without input context")
+            << "/Fcitx/im:Not available:input-keyboard-symbolic::menu,label=" << FcitxImReport::None
+            << ToolbarVisibility::Hide;
+        // A label holding the separator is still read whole.
+        QTest::newRow("fcitx 5 label with a colon")
+            << "/Fcitx/im:Mozc:mozc:Hiragana:menu,label=あ:B" << FcitxImReport::Engine
+            << ToolbarVisibility::Show;
+        // "label=" in the name but no hint: fcitx 4's rules.
+        QTest::newRow("label word in a fcitx 4 name")
+            << "/Fcitx/im:label=us:kbd:us" << FcitxImReport::None << ToolbarVisibility::Keep;
+    }
+
+    void fcitx5_label_data()
+    {
+        QTest::addColumn<QString>("prop");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Wubi") << "/Fcitx/im:Wubi:fcitx-wubi::menu,label=五"
+                              << "五";
+        QTest::newRow("colon in the label") << "/Fcitx/im:Mozc:mozc:Hiragana:menu,label=あ:B"
+                                            << "あ:B";
+        QTest::newRow("empty") << "/Fcitx/im:Not available:input-keyboard::menu,label="
+                               << "";
+        QTest::newRow("fcitx 4") << "/Fcitx/im:Tarnel:fcitx-tarnel:Tarnel:menu"
+                                 << "";
+    }
+    void fcitx5_label()
+    {
+        QFETCH(QString, prop);
+        QFETCH(QString, label);
+        QCOMPARE(parse_fcitx_property(prop).imLabel, label);
     }
     void input_method()
     {
@@ -117,6 +159,21 @@ private slots:
         // Unknown icons leave the panel's state alone.
         QTest::newRow("unknown width icon") << "/Fcitx/fullwidth:?:other-icon:?"
                                             << K(FcitxPropertyKind::FullWidth) << -1 << -1 << -1;
+        // fcitx 5.0.21's actions, as it sends them with the Wubi table.
+        QTest::newRow("fcitx 5 full width punctuation")
+            << "/Fcitx/punctuation:Full width punctuation:fcitx-punc-active::"
+            << K(FcitxPropertyKind::Punc) << -1 << -1 << int(MARK_CN);
+        QTest::newRow("fcitx 5 half width punctuation")
+            << "/Fcitx/punctuation:Half width punctuation:fcitx-punc-inactive::"
+            << K(FcitxPropertyKind::Punc) << -1 << -1 << int(MARK_EN);
+        QTest::newRow("fcitx 5 full width")
+            << "/Fcitx/fullwidth:Full width Character:fcitx-fullwidth-active::"
+            << K(FcitxPropertyKind::FullWidth) << -1 << int(WIDTH_FULL) << -1;
+        QTest::newRow("fcitx 5 traditional")
+            << "/Fcitx/chttrans:Traditional Chinese:fcitx-chttrans-active::"
+            << K(FcitxPropertyKind::Chttrans) << int(FONT_TRAD) << -1 << -1;
+        QTest::newRow("fcitx 5 menu action") << "/Fcitx/keyboard-us:us:input-keyboard:us:menu"
+                                             << K(FcitxPropertyKind::Other) << -1 << -1 << -1;
         QTest::newRow("punctuation key, nothing else")
             << "/Fcitx/punc:" << K(FcitxPropertyKind::Punc) << -1 << -1 << -1;
         // Each switch keeps its order when a string names both states.

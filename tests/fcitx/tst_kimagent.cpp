@@ -63,6 +63,8 @@ private slots:
     void second_create_during_waits_is_refused_and_subscribes_once();
     void delete_during_waits_cancels_creation();
     void destruction_during_waits_is_survived();
+    void fcitx5_methods_become_agent_signals();
+    void fcitx5_gets_its_own_property_keys_and_no_reload_signal();
 
 private:
     KimAgent *m_agent = nullptr;
@@ -394,3 +396,57 @@ void TestKimAgent::destruction_during_waits_is_survived()
 
 QTEST_GUILESS_MAIN(TestKimAgent)
 #include "tst_kimagent.moc"
+
+// What fcitx 5 calls besides fcitx 4's methods, once the introspection lists
+// them: the table's layout hint and a caret relative to the client's window.
+void TestKimAgent::fcitx5_methods_become_agent_signals()
+{
+    QCOMPARE(m_agent->create_fcitx_panel(), 0);
+    const QString xml = m_fcitx->introspect_panel();
+    QVERIFY(xml.contains(QStringLiteral("<method name=\"SetRelativeSpotRect\">")));
+    QVERIFY(xml.contains(QStringLiteral("<method name=\"SetRelativeSpotRectV2\">")));
+
+    QSignalSpy layout(m_agent, &KimAgent::signal_SetLookupTableLayout);
+    QSignalSpy table(m_agent, &KimAgent::signal_SetLookupTable);
+    m_fcitx->call_impanel2(
+        QStringLiteral("SetLookupTable"),
+        {QStringList{"1"}, QStringList{"一"}, QStringList{QString()}, false, false, -1, 2});
+    QCOMPARE(layout.count(), 1);
+    QCOMPARE(layout.constFirst().at(0).toInt(), 2);
+    QCOMPARE(table.count(), 1);
+
+    QSignalSpy relative(m_agent, &KimAgent::signal_SetRelativeSpotLocation);
+    QCOMPARE(m_fcitx->call_impanel2(QStringLiteral("SetRelativeSpotRect"), {5, 6, 1, 14}).type(),
+             QDBusMessage::ReplyMessage);
+    QCOMPARE(
+        m_fcitx->call_impanel2(QStringLiteral("SetRelativeSpotRectV2"), {5, 6, 1, 14, 1.5}).type(),
+        QDBusMessage::ReplyMessage);
+    QCOMPARE(relative.count(), 2);
+    QCOMPARE(relative.at(0), (QVariantList{5, 6, 1, 14, 1.0}));
+    QCOMPARE(relative.at(1), (QVariantList{5, 6, 1, 14, 1.5}));
+}
+
+// fcitx 5 restarts on the kimpanel ReloadConfig and names its punctuation
+// action differently; fcitx 4 (and no fcitx yet) gets the traffic it always had.
+void TestKimAgent::fcitx5_gets_its_own_property_keys_and_no_reload_signal()
+{
+    QCOMPARE(m_agent->create_fcitx_panel(), 0);
+    QVERIFY(m_fcitx->wait_for_signal(QStringLiteral("PanelCreated2")));
+
+    m_agent->slot_reload_config();
+    m_agent->slot_trigger_property(QStringLiteral("/Fcitx/punc"));
+    QVERIFY(m_fcitx->wait_for_signal(QStringLiteral("ReloadConfig")));
+    QVERIFY(m_fcitx->wait_for_signal(QStringLiteral("TriggerProperty")));
+    QCOMPARE(m_fcitx->received().constLast().args, (QVariantList{QStringLiteral("/Fcitx/punc")}));
+
+    m_agent->set_fcitx_flavour(FcitxFlavour::Fcitx5);
+    m_agent->slot_reload_config();
+    m_agent->slot_trigger_property(QStringLiteral("/Fcitx/im/tarnel"));
+    m_agent->slot_trigger_property(QStringLiteral("/Fcitx/punc"));
+    QVERIFY(m_fcitx->wait_for_signal(QStringLiteral("TriggerProperty"), 2));
+    QCOMPARE(m_fcitx->received().constLast().args,
+             (QVariantList{QStringLiteral("/Fcitx/punctuation")}));
+    QVERIFY(sync_with_bus(*m_fcitx));
+    QCOMPARE(m_fcitx->count(QStringLiteral("ReloadConfig")), 1);
+    QCOMPARE(m_fcitx->count(QStringLiteral("TriggerProperty")), 2);
+}

@@ -138,6 +138,10 @@ private slots:
         const QStringList recommends = package_names(field(QStringLiteral("Recommends")));
         QVERIFY(recommends.contains(QStringLiteral("fcitx")));
         QVERIFY(recommends.contains(QStringLiteral("fcitx-module-kimpanel")));
+        // fcitx 5 as the alternative, with the module that holds its kimpanel.
+        const QString rec = field(QStringLiteral("Recommends"));
+        QVERIFY2(rec.contains(QStringLiteral("fcitx-module-kimpanel | fcitx5-modules")),
+                 qPrintable(rec));
         // The package's own library needs the loader cache refreshed.
         const Run triggers = run(QStringLiteral("dpkg-deb"),
                                  {QStringLiteral("-I"), m_deb, QStringLiteral("triggers")});
