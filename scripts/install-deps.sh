@@ -27,6 +27,9 @@ packages=(
     fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
     # sounds
     alsa-utils
+    # the accessibility bus and a screen reader's view of the panel
+    # (tests/e2e/tst_a11y_atspi.cpp reads it with pyatspi)
+    at-spi2-core python3-pyatspi
     # scripts/gallery.sh
     python3
 )

@@ -200,6 +200,8 @@ void CandidateItem::set_word_text_cursor()
 bool CandidateItem::set_text(const QString &label, const QString &word, const QString &hint)
 {
     m_word = word;
+    m_label = label;
+    m_hint = hint;
     QString shown = word;
     const int limit = PanelStatus::is_extern_im() ? kMaxWordUnits : m_maxCharCount;
     if (limit > 0) {
@@ -223,6 +225,8 @@ bool CandidateItem::set_text(const QString &label, const QString &word, const QS
 bool CandidateItem::clear_text()
 {
     m_word.clear();
+    m_label.clear();
+    m_hint.clear();
     if (m_labelWord->text().isEmpty() && m_labelPrompt->text().isEmpty())
         return false;
     m_labelWord->clear();
