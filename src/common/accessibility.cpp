@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVariant>
 
 namespace accessibility {
@@ -72,8 +74,12 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
+QAccessibleInterface *state_announcer_factory(const QString &className, QObject *object);
+
 QAccessibleInterface *panel_factory(const QString &className, QObject *object)
 {
+    if (QAccessibleInterface *announcer = state_announcer_factory(className, object))
+        return announcer;
     if (className != QLatin1String("QPushButton"))
         return nullptr;
     auto *button = qobject_cast<QPushButton *>(object);
@@ -114,10 +120,78 @@ void name_by_label(QWidget *w)
         label->setBuddy(w);
 }
 
+// Says the panel's new states as a notification: screen readers follow a
+// button's new name only while the focus is on it, and the panel's windows
+// never take the focus; a notification they say wherever it shows. The
+// changes of one event-loop pass (the toolbar's and the candidate window's
+// width buttons change together) are said once, together.
+class StateAnnouncer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StateAnnouncer(QObject *parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("stateAnnouncer"));
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &StateAnnouncer::announce);
+    }
+
+    void say(const QString &text)
+    {
+        if (!m_pending.contains(text))
+            m_pending << text;
+        m_timer.start();
+    }
+
+    QString text() const { return m_text; }
+
+private:
+    void announce()
+    {
+        m_text = m_pending.join(QStringLiteral("，"));
+        m_pending.clear();
+        // Renamed first: screen readers keep the names they read until told.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    QTimer m_timer;
+    QStringList m_pending;
+    QString m_text;
+};
+
+class StateAnnouncementAccessible : public QAccessibleObject
+{
+public:
+    explicit StateAnnouncementAccessible(StateAnnouncer *announcer) : QAccessibleObject(announcer)
+    {
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return QAccessible::State(); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<StateAnnouncer *>(object())->text() : QString();
+    }
+};
+
 class Hub : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit Hub(QObject *parent) : QObject(parent), m_announcer(new StateAnnouncer(this)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -131,8 +205,15 @@ protected:
             }
             break;
         case QEvent::StyleChange:
+            // A state button shows its new state by a new icon (a sheet) ...
             if (auto *b = qobject_cast<QPushButton *>(watched))
                 announce_if_renamed(b);
+            break;
+        case QEvent::Paint:
+            // ... or by a new text, which leaves no other trace on the button.
+            if (QAccessible::isActive())
+                if (auto *b = qobject_cast<QPushButton *>(watched))
+                    announce_if_renamed(b);
             break;
         default:
             break;
@@ -141,7 +222,7 @@ protected:
     }
 
 private:
-    static void announce_if_renamed(QPushButton *b)
+    void announce_if_renamed(QPushButton *b)
     {
         if (!b->accessibleName().isEmpty())
             return;
@@ -156,8 +237,18 @@ private:
             return; // the first look is the start, not a change
         QAccessibleEvent changed(b, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
+        if (QAccessible::isActive())
+            m_announcer->say(name);
     }
+
+    StateAnnouncer *m_announcer;
 };
+
+QAccessibleInterface *state_announcer_factory(const QString &, QObject *object)
+{
+    auto *announcer = qobject_cast<StateAnnouncer *>(object);
+    return announcer ? new StateAnnouncementAccessible(announcer) : nullptr;
+}
 
 } // namespace
 
@@ -202,3 +293,5 @@ QLabel *label_beside(const QWidget *w)
 }
 
 } // namespace accessibility
+
+#include "accessibility.moc"

@@ -2,8 +2,9 @@
 // Qt names what has text of its own (menus, check boxes, labelled buttons);
 // this adds what it cannot know:
 //   - the panel's icon buttons (toolbar, candidate window, paging, close)
-//     are named by function and shown state (common/accessibletexts.h), and
-//     a change of state is announced as a change of name;
+//     are named by function and shown state (common/accessibletexts.h); a
+//     change of state is a change of name, and is said as a notification
+//     too, since screen readers follow names only where the focus is;
 //   - a control without text of its own (spin box, combo box, line edit,
 //     bare check box) takes its name from the label beside it.
 // Nothing here takes focus or changes what a window shows.

@@ -204,8 +204,7 @@ class TestA11yAtspi : public QObject
             10000);
     }
 
-    // The events read, one per line, for a failure's message (also in the
-    // log: a message is cut short).
+    // The events read, one per line, for a failure's message.
     QString seen() const
     {
         QStringList lines;
@@ -216,9 +215,7 @@ class TestA11yAtspi : public QObject
                          .arg(e.value("detail1").toInt())
                          .arg(e.value("role").toString(), e.value("name").toString());
         }
-        const QString text = QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-        qWarning().noquote() << "events:" << text;
-        return text;
+        return QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
     }
 
 private slots:
@@ -396,6 +393,10 @@ private slots:
         QVERIFY(m_fcitx->emit_kimpanel(signal, {arg}));
         QVERIFY2(wait_for_event(QStringLiteral("object:property-change:accessible-name"),
                                 QStringLiteral("push button"), announced),
+                 qPrintable(seen()));
+        // Said as a notification too: the button never has the focus.
+        QVERIFY2(wait_for_event(QStringLiteral("object:state-changed:showing"),
+                                QStringLiteral("notification"), announced, 1),
                  qPrintable(seen()));
     }
 
