@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -411,6 +413,62 @@ private slots:
         QVERIFY2(wait_for_event(QStringLiteral("object:state-changed:showing"),
                                 QStringLiteral("notification"), QStringLiteral("五笔拼音"), 1),
                  qPrintable(seen()));
+    }
+
+    // Debian's Orca, as a blind user runs it, says the highlighted
+    // candidate of a keystroke and a switch to English, while the focus
+    // stays where it was (nothing here has it). What Orca speaks is read
+    // from its debug log ("SPEECH OUTPUT: '...'"); speech goes to
+    // speech-dispatcher and espeak-ng as on a desktop.
+    void orca_speaks_candidates_and_switches()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral("/usr/bin/orca")),
+                 "orca is not installed (scripts/install-deps.sh installs it)");
+        const QString log = testenv::scratch_dir() + QStringLiteral("/orca.log");
+        QProcess orca;
+        orca.setProcessChannelMode(QProcess::MergedChannels);
+        orca.setStandardOutputFile(testenv::scratch_dir() + QStringLiteral("/orca.out"));
+        orca.start(QStringLiteral("/usr/bin/python3"),
+                   {testenv::source_dir() + QStringLiteral("/tests/e2e/orca_logged.py"), log});
+        QVERIFY2(orca.waitForStarted(10000), qPrintable(orca.errorString()));
+        const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+        auto stop = qScopeGuard([&] {
+            orca.terminate();
+            if (!orca.waitForFinished(10000))
+                orca.kill();
+            orca.waitForFinished(5000);
+            // Orca starts speech-dispatcher as a daemon of its own, which
+            // does not end on SIGTERM; its voice module ends with it.
+            const long speechd =
+                testenv::read_file(runtime +
+                                   QStringLiteral("/speech-dispatcher/pid/speech-dispatcher.pid"))
+                    .trimmed()
+                    .toLong();
+            if (speechd > 0)
+                ::kill(pid_t(speechd), SIGKILL);
+        });
+        const auto spoke = [&](const QString &text) {
+            for (const QByteArray &line : testenv::read_file(log).split('\n'))
+                if (line.contains("SPEECH OUTPUT:") && QString::fromUtf8(line).contains(text))
+                    return true;
+            return false;
+        };
+        QVERIFY2(
+            testenv::wait_until([&] { return spoke(QStringLiteral("Screen reader on")); }, 60000),
+            qPrintable(QString::fromUtf8(
+                testenv::read_file(testenv::scratch_dir() + QStringLiteral("/orca.out")))));
+
+        QVERIFY(keystroke(QStringLiteral("gd"), {"1.", "2."},
+                          {QStringLiteral("天:gd"), QStringLiteral("夫")}));
+        QVERIFY2(testenv::wait_until([&] { return spoke(QStringLiteral("天，序号 1，编码 gd")); },
+                                     20000),
+                 testenv::read_file(log).right(3000).constData());
+
+        QVERIFY(m_fcitx->emit_kimpanel(QStringLiteral("UpdateProperty"),
+                                       {QStringLiteral("/Fcitx/im:键盘 - 汉语:fcitx-kbd:键盘")}));
+        QVERIFY2(
+            testenv::wait_until([&] { return spoke(QStringLiteral("输入模式：英文")); }, 20000),
+            testenv::read_file(log).right(3000).constData());
     }
 };
 
