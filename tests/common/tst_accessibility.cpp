@@ -3,21 +3,31 @@
 // candidate list in both layouts. What the candidate window announces, and
 // when, needs the bridge switched on by a real accessibility bus: that is in
 // tests/e2e/tst_a11y_atspi.cpp.
+#include "backup/backupdialog.h"
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
 #include "common/accessibility.h"
+#include "dict/dictquerywin.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/keybutton.h"
+#include "lexicon/lexicontoolwin.h"
+#include "lexicon/texteditwin.h"
+#include "lexicon/textfinddialog.h"
+#include "lexicon/usrgenworddialog.h"
+#include "settings/customkeydialog.h"
 #include "settings/settings.h"
 #include "settings/settingwin.h"
 #include "toolbar/panelstatus.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -36,8 +46,12 @@ QList<QWidget *> controls(QWidget *win)
         QWidget *p = w->parentWidget();
         if (p && (qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p)))
             continue; // the editor inside, named through its owner
+        if (w->window() != win || w->objectName().startsWith(QLatin1String("qt_")))
+            continue; // popups, and Qt's own parts (a menu bar's overflow button)
         if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w) ||
-            qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w))
+            qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w) ||
+            qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTextEdit *>(w) ||
+            qobject_cast<QPlainTextEdit *>(w))
             out << w;
     }
     return out;
@@ -102,6 +116,38 @@ private slots:
         QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("自动词组选项"));
         QCOMPARE(accessible_name(win.findChild<QPushButton *>(QStringLiteral("btnClose"))),
                  QStringLiteral("关闭"));
+    }
+
+    // The tool windows and dialogs: every control named.
+    void tool_window_controls_are_named_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"LexiconToolWin", "TextEditWin", "TextFindDialog", "UsrGenWordDialog",
+                              "DictQueryWin", "BackupDialog", "CustomKeyDialog"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+
+    void tool_window_controls_are_named()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> w;
+        if (window == QLatin1String("LexiconToolWin"))
+            w.reset(new LexiconToolWin);
+        else if (window == QLatin1String("TextEditWin"))
+            w.reset(new TextEditWin);
+        else if (window == QLatin1String("TextFindDialog"))
+            w.reset(new TextFindDialog);
+        else if (window == QLatin1String("UsrGenWordDialog"))
+            w.reset(new UsrGenWordDialog);
+        else if (window == QLatin1String("DictQueryWin"))
+            w.reset(new DictQueryWin);
+        else if (window == QLatin1String("BackupDialog"))
+            w.reset(new BackupDialog);
+        else
+            w.reset(new CustomKeyDialog);
+        w->ensurePolished(); // the names come with the first polish
+        const QStringList missing = unnamed(w.get());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     }
 
     void keyboard_keys_are_named_data()
