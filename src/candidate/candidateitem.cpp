@@ -146,6 +146,11 @@ CandidateItem::CandidateItem(int row, int column, QWidget *parent)
     // Candidate words are plain text: a word such as "<b>" must show as typed.
     m_labelWord->setTextFormat(Qt::PlainText);
     m_labelPrompt->setTextFormat(Qt::PlainText);
+    // A screen reader hears the cell as one item (candidate/
+    // candidateaccessible.h); named, the labels inside do not report each
+    // new text of theirs, which would be a dozen messages a keystroke.
+    m_labelWord->setAccessibleName(QStringLiteral("候选词"));
+    m_labelPrompt->setAccessibleName(QStringLiteral("编码"));
     // The word's line box is taller (CJK fallback font) than the Latin code
     // hint's; aligning both to the bottom keeps their baselines together.
     m_labelWord->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
