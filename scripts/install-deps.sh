@@ -30,6 +30,11 @@ packages=(
     libglib2.0-bin
     # sounds
     alsa-utils
+    # the accessibility bus and a screen reader's view of the panel
+    # (tests/e2e/tst_a11y_atspi.cpp reads it with pyatspi, and has Orca
+    # speak it through speech-dispatcher and espeak-ng)
+    at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     # scripts/gallery.sh
     python3
 )

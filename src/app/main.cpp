@@ -3,6 +3,7 @@
 #include "app/logging.h"
 #include "app/mainprogram.h"
 #include "app/process.h"
+#include "common/accessibility.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "common/hidpi.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
         QApplication::setApplicationName(application_name_for(g_desktopType));
         quit_event_loop_on_sigterm();
         tarnel_init_resources();
+        accessibility::install();
 
         Settings::init_const_data_member();
         Settings::load_all_setting_data_from_file();

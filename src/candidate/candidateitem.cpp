@@ -146,6 +146,11 @@ CandidateItem::CandidateItem(int row, int column, QWidget *parent)
     // Candidate words are plain text: a word such as "<b>" must show as typed.
     m_labelWord->setTextFormat(Qt::PlainText);
     m_labelPrompt->setTextFormat(Qt::PlainText);
+    // A screen reader hears the cell as one item (candidate/
+    // candidateaccessible.h); named, the labels inside do not report each
+    // new text of theirs, which would be a dozen messages a keystroke.
+    m_labelWord->setAccessibleName(QStringLiteral("候选词"));
+    m_labelPrompt->setAccessibleName(QStringLiteral("编码"));
     // The word's line box is taller (CJK fallback font) than the Latin code
     // hint's; aligning both to the bottom keeps their baselines together.
     m_labelWord->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -200,6 +205,8 @@ void CandidateItem::set_word_text_cursor()
 bool CandidateItem::set_text(const QString &label, const QString &word, const QString &hint)
 {
     m_word = word;
+    m_label = label;
+    m_hint = hint;
     QString shown = word;
     const int limit = PanelStatus::is_extern_im() ? kMaxWordUnits : m_maxCharCount;
     if (limit > 0) {
@@ -223,6 +230,8 @@ bool CandidateItem::set_text(const QString &label, const QString &word, const QS
 bool CandidateItem::clear_text()
 {
     m_word.clear();
+    m_label.clear();
+    m_hint.clear();
     if (m_labelWord->text().isEmpty() && m_labelPrompt->text().isEmpty())
         return false;
     m_labelWord->clear();

@@ -23,6 +23,9 @@ public:
     bool set_text(const QString &label, const QString &word, const QString &hint);
     bool clear_text();
     QString get_word_text() const { return m_word; }
+    // The label and hint as last given, for the screen reader's text.
+    QString label_text() const { return m_label; }
+    QString hint_text() const { return m_hint; }
 
     void set_text_font(const QFont &font);
     void set_hover_color(const QColor &color);
@@ -57,6 +60,8 @@ private:
     int m_column;
     int m_rightMargin; // after the hint, as the style's layouts leave it
     QString m_word;
+    QString m_label;
+    QString m_hint;
     int m_maxCharCount = 0;
     QColor m_wordColor;
     QColor m_hoverColor;

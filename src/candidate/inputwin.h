@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QWidget>
 
+class CandidateAnnouncer;
 class CandidateItem;
 class DictQuery;
 class QFrame;
@@ -56,6 +57,7 @@ public:
     int highlighted() const { return m_highlighted; }
     int shown_count() const { return m_shownCount; }
     int caret_pos() const { return m_caretPos; }
+    QString preedit_text() const { return m_preeditText; }
     bool caret_visible() const { return m_caretVisible; }
     bool caret_timer_active() const;
     bool is_user_word_mode() const { return m_userWordMode; }
@@ -203,6 +205,7 @@ private:
     int m_rowHeight = 0;
 
     DictQuery *m_dict = nullptr;
+    CandidateAnnouncer *m_announcer = nullptr;
     QLabel *m_auxWin = nullptr;
     QWidget *m_dictWin = nullptr;
     QLabel *m_dictLabel = nullptr;

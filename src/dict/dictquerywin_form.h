@@ -55,6 +55,7 @@ public:
         ledtFind = new QLineEdit(centralwidget);
         ledtFind->setObjectName(QStringLiteral("ledtFind"));
         ledtFind->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ledtFind->setAccessibleName(QStringLiteral("查询内容"));
         btnQuery = new QPushButton(QStringLiteral("查询"), centralwidget);
         btnQuery->setObjectName(QStringLiteral("btnQuery"));
         btnSwitchDict = new QPushButton(QStringLiteral("切换字典"), centralwidget);
@@ -76,6 +77,10 @@ public:
         textEditExplain->setObjectName(QStringLiteral("textEditExplain"));
         textEditBase = new QTextEdit(centralwidget);
         textEditBase->setObjectName(QStringLiteral("textEditBase"));
+        // No labels on screen: named for a screen reader.
+        listWidgetCandi->setAccessibleName(QStringLiteral("词条"));
+        textEditExplain->setAccessibleName(QStringLiteral("释义"));
+        textEditBase->setAccessibleName(QStringLiteral("编码与读音"));
         gridLayout->addWidget(listWidgetCandi, 0, 0, 2, 1);
         gridLayout->addWidget(textEditExplain, 0, 1);
         gridLayout->addWidget(textEditBase, 1, 1);

@@ -1,5 +1,7 @@
 #include "keyboard/keybutton.h"
 
+#include "common/accessibletexts.h"
+
 #include <QPainter>
 
 KeyButton::KeyButton(QWidget *parent) : QPushButton(parent) {}
@@ -18,6 +20,21 @@ void KeyButton::set_custom_symbol(const QString &normal, const QString &shift)
 {
     m_normalSymbol = normal;
     m_shiftSymbol = shift;
+    update_accessible_text();
+}
+
+void KeyButton::set_cap(int id, const QString &cap)
+{
+    m_id = id;
+    m_cap = cap;
+    update_accessible_text();
+}
+
+void KeyButton::update_accessible_text()
+{
+    const AccessibleText t = keyboard_key_text(m_id, m_cap, m_normalSymbol, m_shiftSymbol);
+    setAccessibleName(t.name);
+    setAccessibleDescription(t.description);
 }
 
 void KeyButton::paintEvent(QPaintEvent *event)

@@ -33,6 +33,7 @@ void KeyboardForm::setup_ui(QWidget *keyboard)
         key->setObjectName(QLatin1String(g.objectName));
         key->setGeometry(g.x, g.y, g.w, g.h);
         key->setText(QString());
+        key->set_cap(g.id, QString::fromUtf8(g.cap));
         key->setFocusPolicy(Qt::NoFocus);
         keys[size_t(g.id)] = key;
     }

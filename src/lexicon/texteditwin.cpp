@@ -84,6 +84,7 @@ void TextEditWin::setup_form()
     ui.horizontalLayout->setContentsMargins(0, 0, 0, 0);
     ui.plainTextEdit = new QPlainTextEdit(ui.centralwidget);
     ui.plainTextEdit->setObjectName(QStringLiteral("plainTextEdit"));
+    ui.plainTextEdit->setAccessibleName(QStringLiteral("文件内容"));
     QFont font = ui.plainTextEdit->font();
     font.setPointSize(12);
     ui.plainTextEdit->setFont(font);

@@ -142,6 +142,7 @@ void Ui_SettingWin::setupUi(QWidget *win)
     listWidget->setFocusPolicy(Qt::NoFocus);
     listWidget->setIconSize(QSize(16, 16));
     listWidget->setFrameShape(QFrame::NoFrame);
+    listWidget->setAccessibleName(QStringLiteral("设置页面"));
     stackedWidget = make<QStackedWidget>(
         win, "stackedWidget", QRect(kListWidth, kTitleHeight, kWinWidth - kListWidth, kBodyHeight));
 

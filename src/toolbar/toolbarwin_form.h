@@ -29,6 +29,7 @@ public:
         win->setObjectName(QStringLiteral("ToolbarWin"));
         win->resize(706, 98);
         win->setWindowTitle(QStringLiteral("IndicateWin"));
+        win->setAccessibleName(QStringLiteral("青禾状态栏"));
         win->setCursor(Qt::PointingHandCursor);
 
         horizontalLayout = new QHBoxLayout(win);
