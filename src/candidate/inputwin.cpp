@@ -1,5 +1,6 @@
 #include "candidate/inputwin.h"
 
+#include "candidate/candidateframe.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/framestyle.h"
@@ -167,7 +168,7 @@ void InputWin::build_form()
     m_frameTop->setFrameShape(QFrame::NoFrame);
     horizontalLayout_2->addWidget(m_frameTop);
 
-    m_frameBg = new QFrame(m_frameTop);
+    m_frameBg = new CandidateFrame(m_frameTop);
     m_frameBg->setObjectName(QStringLiteral("frameBg"));
     m_frameBg->setCursor(Qt::OpenHandCursor);
     m_frameBg->setFrameShape(QFrame::NoFrame);
@@ -893,7 +894,7 @@ void InputWin::update_skin()
     remeasure_all_columns();
     apply_text_colors();
     if (m_curSkinId != QLatin1String("default")) {
-        set_style_sheet_if_changed(m_frameBg, QString());
+        m_frameBg->clear_look();
         set_fixed_border(m_labelTop, -1, m_skin.bgTopImgHeight);
         set_fixed_border(m_labelBottom, -1, m_skin.bgBottomImgHeight);
         set_fixed_border(m_labelLeft, m_skin.bgLeftImgWidth, -1);
@@ -921,8 +922,7 @@ void InputWin::update_skin()
         FrameLook look = frame_look_from_settings();
         // The radius is the copy taken with the window's other settings.
         look.radius = m_radius;
-        set_style_sheet_if_changed(m_frameBg,
-                                   candidate_frame_style(QStringLiteral("frameBg"), look));
+        m_frameBg->set_look(look);
     }
     slot_update_charWidth_btn_ico();
     slot_update_mark_btn_ico();

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QWidget>
 
+class CandidateFrame;
 class CandidateItem;
 class DictQuery;
 class QFrame;
@@ -129,7 +130,7 @@ private:
 
     // Form (object names are addressed by the style sheets).
     QFrame *m_frameTop = nullptr;
-    QFrame *m_frameBg = nullptr;
+    CandidateFrame *m_frameBg = nullptr;
     QFrame *m_frameText = nullptr;
     QLabel *m_labelLeft = nullptr;
     QLabel *m_labelRight = nullptr;
