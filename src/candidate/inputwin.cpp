@@ -253,6 +253,8 @@ void InputWin::build_form()
     m_labelRight = makeLabel(m_frameBg, "labelRight");
     horizontalLayout_3->addWidget(m_labelRight);
 
+    m_frameBg->set_piece_widgets(m_labelTop, m_labelBottom, m_labelLeft, m_labelRight, m_frameText);
+
     connect(m_btnCharWidth, &QPushButton::clicked, this, &InputWin::on_btnCharWidth_clicked);
     connect(m_btnMark, &QPushButton::clicked, this, &InputWin::on_btnMark_clicked);
 }
@@ -894,31 +896,15 @@ void InputWin::update_skin()
     remeasure_all_columns();
     apply_text_colors();
     if (m_curSkinId != QLatin1String("default")) {
-        m_frameBg->clear_look();
         set_fixed_border(m_labelTop, -1, m_skin.bgTopImgHeight);
         set_fixed_border(m_labelBottom, -1, m_skin.bgBottomImgHeight);
         set_fixed_border(m_labelLeft, m_skin.bgLeftImgWidth, -1);
         set_fixed_border(m_labelRight, m_skin.bgRightImgWidth, -1);
-        set_style_sheet_if_changed(
-            m_frameText,
-            QStringLiteral("#frameText{border-image: url(%1);}").arg(m_skin.bgCenterImg));
-        set_style_sheet_if_changed(
-            m_labelTop, QStringLiteral("#labelTop{border-image: url(%1);}").arg(m_skin.bgTopImg));
-        set_style_sheet_if_changed(
-            m_labelBottom,
-            QStringLiteral("#labelBottom{border-image: url(%1);}").arg(m_skin.bgBottomImg));
-        set_style_sheet_if_changed(
-            m_labelLeft,
-            QStringLiteral("#labelLeft{border-image: url(%1);}").arg(m_skin.bgLeftImg));
-        set_style_sheet_if_changed(
-            m_labelRight,
-            QStringLiteral("#labelRight{border-image: url(%1);}").arg(m_skin.bgRightImg));
+        // The pieces' border images, from style sheets or painted.
+        m_frameBg->set_pieces(m_skin);
     } else {
-        set_style_sheet_if_changed(m_frameText, QString());
-        for (QLabel *l : {m_labelTop, m_labelBottom, m_labelLeft, m_labelRight}) {
-            set_style_sheet_if_changed(l, QString());
+        for (QLabel *l : {m_labelTop, m_labelBottom, m_labelLeft, m_labelRight})
             l->setFixedSize(0, 0);
-        }
         FrameLook look = frame_look_from_settings();
         // The radius is the copy taken with the window's other settings.
         look.radius = m_radius;

@@ -140,15 +140,24 @@ private slots:
         QTest::addColumn<QByteArray>("xftDpi");      // empty: not set
         QTest::addColumn<QByteArray>("scaleFactor"); // QT_SCALE_FACTOR, empty: not set
         QTest::addColumn<qreal>("factor");
+        QTest::addColumn<QString>("skin"); // the frame from the settings, or pictures
 
-        QTest::newRow("no Xft.dpi: 1x") << QByteArray() << QByteArray() << 1.0;
-        QTest::newRow("Xft.dpi 96: 1x") << QByteArray("96") << QByteArray() << 1.0;
-        QTest::newRow("Xft.dpi 120: 125 %") << QByteArray("120") << QByteArray() << 1.25;
-        QTest::newRow("Xft.dpi 144: 150 %") << QByteArray("144") << QByteArray() << 1.5;
-        QTest::newRow("Xft.dpi 168: 175 %") << QByteArray("168") << QByteArray() << 1.75;
-        QTest::newRow("Xft.dpi 192: 2x") << QByteArray("192") << QByteArray() << 2.0;
-        QTest::newRow("QT_SCALE_FACTOR 1.5") << QByteArray() << QByteArray("1.5") << 1.5;
-        QTest::newRow("QT_SCALE_FACTOR 2") << QByteArray() << QByteArray("2") << 2.0;
+        const QString colours = QStringLiteral("default");
+        QTest::newRow("no Xft.dpi: 1x") << QByteArray() << QByteArray() << 1.0 << colours;
+        QTest::newRow("Xft.dpi 96: 1x") << QByteArray("96") << QByteArray() << 1.0 << colours;
+        QTest::newRow("Xft.dpi 120: 125 %") << QByteArray("120") << QByteArray() << 1.25 << colours;
+        QTest::newRow("Xft.dpi 144: 150 %") << QByteArray("144") << QByteArray() << 1.5 << colours;
+        QTest::newRow("Xft.dpi 168: 175 %") << QByteArray("168") << QByteArray() << 1.75 << colours;
+        QTest::newRow("Xft.dpi 192: 2x") << QByteArray("192") << QByteArray() << 2.0 << colours;
+        QTest::newRow("QT_SCALE_FACTOR 1.5") << QByteArray() << QByteArray("1.5") << 1.5 << colours;
+        QTest::newRow("QT_SCALE_FACTOR 2") << QByteArray() << QByteArray("2") << 2.0 << colours;
+        const QString pictures = QStringLiteral("dark");
+        QTest::newRow("image skin, Xft.dpi 120: 125 %")
+            << QByteArray("120") << QByteArray() << 1.25 << pictures;
+        QTest::newRow("image skin, Xft.dpi 144: 150 %")
+            << QByteArray("144") << QByteArray() << 1.5 << pictures;
+        QTest::newRow("image skin, Xft.dpi 192: 2x")
+            << QByteArray("192") << QByteArray() << 2.0 << pictures;
     }
 
     void panel_at_every_factor()
@@ -156,14 +165,22 @@ private slots:
         QFETCH(QByteArray, xftDpi);
         QFETCH(QByteArray, scaleFactor);
         QFETCH(qreal, factor);
+        QFETCH(QString, skin);
 
-        if (m_onceSize.isEmpty()) {
+        Settings::set_cur_skin_id(skin);
+        Settings::save_cur_skin_id_to_file();
+        auto resetSkin = qScopeGuard([] {
+            Settings::set_cur_skin_id(QStringLiteral("default"));
+            Settings::save_cur_skin_id_to_file();
+        });
+        if (!m_onceSizes.contains(skin)) {
             Shown once;
             show_in_panel(QByteArray("96"), QByteArray(), &once);
             if (QTest::currentTestFailed())
                 return;
-            m_onceSize = once.rect.size();
+            m_onceSizes.insert(skin, once.rect.size());
         }
+        const QSize onceSize = m_onceSizes.value(skin);
         Shown shown;
         show_in_panel(xftDpi, scaleFactor, &shown);
         if (QTest::currentTestFailed())
@@ -173,8 +190,8 @@ private slots:
                                   .arg(shown.rect.height())
                                   .arg(shown.rect.x())
                                   .arg(shown.rect.y())
-                                  .arg(m_onceSize.width())
-                                  .arg(m_onceSize.height());
+                                  .arg(onceSize.width())
+                                  .arg(onceSize.height());
 
         // The caret in device pixels, the gap below it in logical ones. A
         // logical position covers more than one device pixel at a
@@ -187,7 +204,7 @@ private slots:
 
         // The size: the 1x window times the factor. Text is laid out at each
         // size anew, so its width may differ by a few pixels.
-        const QSizeF scaled = QSizeF(m_onceSize) * factor;
+        const QSizeF scaled = QSizeF(onceSize) * factor;
         QVERIFY2(qAbs(shown.rect.width() - scaled.width()) <= 2 + scaled.width() * 0.03 &&
                      qAbs(shown.rect.height() - scaled.height()) <= 2 + scaled.height() * 0.03,
                  qPrintable(where));
@@ -198,7 +215,12 @@ private slots:
         // background, the same as the one after it.
         const QImage &image = shown.image;
         QVERIFY2(!image.isNull(), "the window's pixels cannot be read");
-        const QColor border = Settings::get_border_color();
+        // The border colour: the settings', or the line of the skin's edge
+        // picture.
+        const QColor border =
+            skin == QLatin1String("default")
+                ? Settings::get_border_color()
+                : QImage(testenv::data_dir() + "/skin/" + skin + "/left.png").pixelColor(0, 8);
         const int t = is_whole_ratio(factor) ? qRound(factor) : 1; // its width
         const int w = image.width(), h = image.height();
         const struct
@@ -282,7 +304,7 @@ private:
         out->rect = rect;
     }
 
-    QSize m_onceSize; // the candidate window at 1x, device pixels
+    QHash<QString, QSize> m_onceSizes; // the candidate window at 1x by skin, device pixels
 };
 
 QTEST_MAIN(TestInputWinHiDpi)
