@@ -69,11 +69,9 @@ _session_wait_display() {
 # XTEST: the panel's event monitor and the on-screen keyboard use them.
 _session_server_args=(-nolisten tcp -noreset +extension RECORD +extension XTEST)
 
-# -dpi 96: what Xorg reports on a desktop. Xvfb's own 100 would scale Qt,
-# which follows the screen's resolution where no Xft.dpi is set, to 1.04.
 _session_start_xvfb() {
     local work=$1 size=${2:-1280x1024}
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 "${_session_server_args[@]}" \
+    Xvfb -displayfd 3 -screen 0 "${size}x24" "${_session_server_args[@]}" \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     session_pids+=($!)
     _session_wait_display "$work" "$!" "$work/xvfb.log" 100

@@ -7,21 +7,26 @@
 #include <QPixmap>
 #include <QString>
 
-// Must run before the application object is made. Qt then scales the whole
-// panel by the desktop's Xft.dpi at the exact factor (96 or none leaves it
-// at 1x, 120 gives 1.25, 144 gives 1.5, 192 gives 2x), and icons and style
-// sheets take the "@2x" pictures on any screen above 1x. Inline, so that
-// test helpers that do not link the panel's library start the same way.
-inline void set_high_dpi_attributes()
+// Must run before the application object is made, told whether the
+// desktop set Xft.dpi (common/xftdpi.h). Qt then scales the whole panel by
+// the desktop's Xft.dpi at the exact factor (96 leaves it at 1x, 120 gives
+// 1.25, 144 gives 1.5, 192 gives 2x), and icons and style sheets take the
+// "@2x" pictures on any screen above 1x. Inline, so that test helpers that
+// do not link the panel's library start the same way.
+inline void set_high_dpi_attributes(bool xftDpiSet)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // Laptops run at 125, 150 and 175 %: rounded to a whole factor, their
     // windows came out a fifth too small or a third too large. What blurred
     // at such factors (one-pixel borders, pictures made for 1x and 2x) is
-    // drawn on the device grid instead: see is_whole_ratio().
+    // drawn on the device grid instead: see is_whole_ratio(). Without
+    // Xft.dpi nobody chose a factor: Qt guesses one from the screen's size in
+    // millimetres, which comes out as 1.002 or 1.04 for a screen meant to be
+    // 1x, so that guess is still rounded to a whole factor.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+        xftDpiSet ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                  : Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
 // A pixel ratio at which every logical pixel covers whole device pixels.

@@ -203,10 +203,11 @@ private slots:
                  qPrintable(where));
 
         // The size: the 1x window times the factor. Text is laid out at each
-        // size anew, so its width may differ by a few pixels.
+        // size anew, so it may differ by a pixel or two; a factor off by
+        // 4 % (a guess from the screen's millimetres) is not that close.
         const QSizeF scaled = QSizeF(onceSize) * factor;
-        QVERIFY2(qAbs(shown.rect.width() - scaled.width()) <= 2 + scaled.width() * 0.03 &&
-                     qAbs(shown.rect.height() - scaled.height()) <= 2 + scaled.height() * 0.03,
+        QVERIFY2(qAbs(shown.rect.width() - scaled.width()) <= 2 + scaled.width() * 0.01 &&
+                     qAbs(shown.rect.height() - scaled.height()) <= 2 + scaled.height() * 0.01,
                  qPrintable(where));
 
         // The border, on the four edges, halfway along each: the outermost
