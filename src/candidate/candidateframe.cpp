@@ -66,9 +66,12 @@ void CandidateFrame::apply()
 
 bool CandidateFrame::event(QEvent *event)
 {
-    // Moved to a screen of another pixel ratio (Qt tells every widget of the
+    // Shown on its screen (before, the ratio was the application's), or
+    // moved to a screen of another pixel ratio (Qt tells every widget of the
     // window).
-    if (event->type() == QEvent::ScreenChangeInternal && m_kind != Kind::None)
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::ScreenChangeInternal) && m_kind != Kind::None &&
+        m_byHand == is_whole_ratio(devicePixelRatioF()))
         apply();
     return QFrame::event(event);
 }
