@@ -11,8 +11,9 @@
 # TARNEL_GALLERY_PARTS chooses what to take (default all of them):
 # "others" (the scripts above), "candidate" (the typing scenes), "looks" (the
 # candidate window and the toolbar in the "dark" skin, and at twice the
-# pixels as a desktop scaled to 200 % shows them), "tools" (the context
-# menu's tool entries, lexicon toolbox, backup dialog, dictionary).
+# pixels as a desktop scaled to 200 % shows them; the candidate window at
+# 150 %), "tools" (the context menu's tool entries, lexicon toolbox, backup
+# dialog, dictionary).
 #
 # Builds what it needs with scripts/build.sh unless BUILD_DIR points at a
 # built tree. The panel takes the machine-wide lock /tmp/fcitx-tarnel.pid, so
@@ -181,16 +182,19 @@ if want candidate; then
 fi
 
 # ---- the dark skin, and twice the pixels -------------------------------------
-# look NAME SKIN DPI: the candidate window typed into fcitx and the toolbar, in
-# SKIN, with the desktop's Xft.dpi at DPI (192: a desktop scaled to 200 %,
-# which the panel follows by drawing every window at twice the pixels).
+# look NAME SKIN DPI [TOOLBAR]: the candidate window typed into fcitx and,
+# unless TOOLBAR is "no", the toolbar, in SKIN, with the desktop's Xft.dpi at
+# DPI (192: a desktop scaled to 200 %, which the panel follows by drawing
+# every window at twice the pixels; 144: 150 %, drawn at exactly 1.5 times).
 look() {
-    local name=$1 skin=$2 dpi=$3
+    local name=$1 skin=$2 dpi=$3 toolbar=${4:-yes}
     set_config curSkinId "$skin"
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
     start_panel
     scene "candidate-$name.png" || echo "gallery: candidate window ($name) failed" >&2
-    if show_toolbar; then
+    if [ "$toolbar" = no ]; then
+        :
+    elif show_toolbar; then
         sleep 0.5 # one more frame after mapping
         shoot_windows "toolbar-$name.png" $((8 * dpi / 96)) "$(toolbar_id)"
     else
@@ -203,6 +207,7 @@ look() {
 if want looks; then
     look dark dark 96
     look 2x default 192
+    look 150 default 144 no
 fi
 want tools || exit 0
 

@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/hidpi.h"
 #include "common/xcbgl.h"
+#include "common/xftdpi.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         const bool glSwitchedOff = xcbgl::switch_off_unless_chosen();
-        set_high_dpi_attributes();
+        set_high_dpi_attributes(display_sets_xft_dpi());
         QApplication app(argc, argv);
         if (glSwitchedOff)
             xcbgl::settle_and_unexport();

@@ -1,6 +1,7 @@
 #include "candidate/inputwin.h"
 
 #include "candidate/candidateaccessible.h"
+#include "candidate/candidateframe.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/framestyle.h"
@@ -171,7 +172,7 @@ void InputWin::build_form()
     m_frameTop->setFrameShape(QFrame::NoFrame);
     horizontalLayout_2->addWidget(m_frameTop);
 
-    m_frameBg = new QFrame(m_frameTop);
+    m_frameBg = new CandidateFrame(m_frameTop);
     m_frameBg->setObjectName(QStringLiteral("frameBg"));
     m_frameBg->setCursor(Qt::OpenHandCursor);
     m_frameBg->setFrameShape(QFrame::NoFrame);
@@ -255,6 +256,8 @@ void InputWin::build_form()
     verticalLayout->addWidget(m_labelBottom);
     m_labelRight = makeLabel(m_frameBg, "labelRight");
     horizontalLayout_3->addWidget(m_labelRight);
+
+    m_frameBg->set_piece_widgets(m_labelTop, m_labelBottom, m_labelLeft, m_labelRight, m_frameText);
 
     connect(m_btnCharWidth, &QPushButton::clicked, this, &InputWin::on_btnCharWidth_clicked);
     connect(m_btnMark, &QPushButton::clicked, this, &InputWin::on_btnMark_clicked);
@@ -929,36 +932,19 @@ void InputWin::update_skin()
     remeasure_all_columns();
     apply_text_colors();
     if (m_curSkinId != QLatin1String("default")) {
-        set_style_sheet_if_changed(m_frameBg, QString());
         set_fixed_border(m_labelTop, -1, m_skin.bgTopImgHeight);
         set_fixed_border(m_labelBottom, -1, m_skin.bgBottomImgHeight);
         set_fixed_border(m_labelLeft, m_skin.bgLeftImgWidth, -1);
         set_fixed_border(m_labelRight, m_skin.bgRightImgWidth, -1);
-        set_style_sheet_if_changed(
-            m_frameText,
-            QStringLiteral("#frameText{border-image: url(%1);}").arg(m_skin.bgCenterImg));
-        set_style_sheet_if_changed(
-            m_labelTop, QStringLiteral("#labelTop{border-image: url(%1);}").arg(m_skin.bgTopImg));
-        set_style_sheet_if_changed(
-            m_labelBottom,
-            QStringLiteral("#labelBottom{border-image: url(%1);}").arg(m_skin.bgBottomImg));
-        set_style_sheet_if_changed(
-            m_labelLeft,
-            QStringLiteral("#labelLeft{border-image: url(%1);}").arg(m_skin.bgLeftImg));
-        set_style_sheet_if_changed(
-            m_labelRight,
-            QStringLiteral("#labelRight{border-image: url(%1);}").arg(m_skin.bgRightImg));
+        // The pieces' border images, from style sheets or painted.
+        m_frameBg->set_pieces(m_skin);
     } else {
-        set_style_sheet_if_changed(m_frameText, QString());
-        for (QLabel *l : {m_labelTop, m_labelBottom, m_labelLeft, m_labelRight}) {
-            set_style_sheet_if_changed(l, QString());
+        for (QLabel *l : {m_labelTop, m_labelBottom, m_labelLeft, m_labelRight})
             l->setFixedSize(0, 0);
-        }
         FrameLook look = frame_look_from_settings();
         // The radius is the copy taken with the window's other settings.
         look.radius = m_radius;
-        set_style_sheet_if_changed(m_frameBg,
-                                   candidate_frame_style(QStringLiteral("frameBg"), look));
+        m_frameBg->set_look(look);
     }
     slot_update_charWidth_btn_ico();
     slot_update_mark_btn_ico();

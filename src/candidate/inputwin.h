@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class CandidateAnnouncer;
+class CandidateFrame;
 class CandidateItem;
 class DictQuery;
 class QFrame;
@@ -136,7 +137,7 @@ private:
 
     // Form (object names are addressed by the style sheets).
     QFrame *m_frameTop = nullptr;
-    QFrame *m_frameBg = nullptr;
+    CandidateFrame *m_frameBg = nullptr;
     QFrame *m_frameText = nullptr;
     QLabel *m_labelLeft = nullptr;
     QLabel *m_labelRight = nullptr;

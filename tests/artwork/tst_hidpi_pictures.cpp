@@ -2,7 +2,7 @@
 // generator draws has a sibling re-drawn at twice the pixels, and each way
 // the program shows a picture (an icon, a style-sheet image, a skin file,
 // the keyboard's own painting) takes that sibling instead of enlarging the
-// 1x picture.
+// 1x picture; between 1x and 2x the sibling scaled down.
 #include "common/hidpi.h"
 #include "common/lazyicon.h"
 #include "keyboard/keyboard.h"
@@ -147,6 +147,16 @@ private slots:
         QVERIFY(painted::comparable(shown.toImage()) ==
                 painted::comparable(QImage(twice_name(logo))));
         QCOMPARE(pixmap_for_ratio(logo, 1.0).devicePixelRatio(), 1.0);
+        // At 150 %: the 2x picture scaled smoothly to the device pixels the
+        // picture covers there, so that it is painted pixel for pixel.
+        const QPixmap between = pixmap_for_ratio(logo, 1.5);
+        const QSize covered = QImage(logo).size() * 1.5;
+        QCOMPARE(between.devicePixelRatio(), 1.5);
+        QCOMPARE(between.size(), covered);
+        QVERIFY(painted::comparable(between.toImage()) ==
+                painted::comparable(
+                    QImage(twice_name(logo))
+                        .scaled(covered, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 
         // The toolbar preview, from the shipped skin.
         const QString skel = generated_dir() + QStringLiteral("skel/skin/default/");

@@ -4,8 +4,9 @@
 // candidate window found on the X server on that monitor, below the caret
 // that fcitx reports. The coordinator runs in this process, as in
 // tst_e2e_fcitx (which tells what fcitx needs, in which order). The program
-// is registered twice: at scale 1 and at QT_SCALE_FACTOR=2, where the caret
-// fcitx sends in device pixels is not where widgets are moved.
+// is registered three times: at scale 1, and at QT_SCALE_FACTOR=1.5 and 2,
+// where the caret fcitx sends in device pixels is not where widgets are
+// moved.
 #include "app/mainprogram.h"
 #include "candidate/inputwin.h"
 #include "fcitx/kimagent.h"
@@ -56,8 +57,8 @@ class TestE2eTwoMonitors : public QObject
     }
 
     // The candidate window's place on the server, 10 logical pixels below
-    // the caret's foot; one device pixel off at scale 2, where a device
-    // position is rounded to a logical one.
+    // the caret's foot; one device pixel off at a scale above 1, where a
+    // device position is rounded to a logical one.
     bool below_caret(const QRect &shown, const QRect &cursor) const
     {
         const qreal ratio = m_main->input_win()->devicePixelRatioF();

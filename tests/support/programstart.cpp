@@ -3,10 +3,11 @@
 // program uses QTEST_MAIN or a main() of its own.
 #include "common/hidpi.h"
 #include "common/xcbgl.h"
+#include "common/xftdpi.h"
 
 namespace {
 
 [[maybe_unused]] const bool g_glSwitchedOff = xcbgl::switch_off_unless_chosen();
-[[maybe_unused]] const bool g_highDpiSet = (set_high_dpi_attributes(), true);
+[[maybe_unused]] const bool g_highDpiSet = (set_high_dpi_attributes(display_sets_xft_dpi()), true);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <memory>
 
 namespace xwindow {
@@ -114,6 +115,31 @@ QRect device_rect(WindowId id)
     if (!dpy || !XGetWindowAttributes(dpy.get(), id, &attrs))
         return QRect();
     return QRect(device_pos(id), QSize(attrs.width, attrs.height));
+}
+
+QImage grab(WindowId id)
+{
+    DisplayPtr dpy = open_display();
+    XWindowAttributes attrs;
+    if (!dpy || !XGetWindowAttributes(dpy.get(), id, &attrs) || attrs.map_state != IsViewable)
+        return QImage();
+    XImage *raw = XGetImage(dpy.get(), id, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!raw)
+        return QImage();
+    // The test servers' true-colour visuals: 8 bits each of red, green and
+    // blue at 0xff0000, 0xff00 and 0xff, alpha (32-bit windows) above them.
+    QImage out;
+    if (raw->bits_per_pixel == 32 && raw->red_mask == 0xff0000 && raw->green_mask == 0xff00 &&
+        raw->blue_mask == 0xff) {
+        out =
+            QImage(attrs.width, attrs.height,
+                   attrs.depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        for (int y = 0; y < attrs.height; ++y)
+            for (int x = 0; x < attrs.width; ++x)
+                out.setPixel(x, y, uint(XGetPixel(raw, x, y)));
+    }
+    XDestroyImage(raw);
+    return out;
 }
 
 } // namespace xwindow

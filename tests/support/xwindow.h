@@ -2,6 +2,7 @@
 // panel) shows them.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QVector>
@@ -31,5 +32,10 @@ QPoint device_pos(WindowId id);
 
 // The same with the window's size: its whole rectangle on the server.
 QRect device_rect(WindowId id);
+
+// What a window shows, pixel for pixel as the server holds it (device
+// pixels): with its alpha for a translucent (32-bit) window, opaque
+// otherwise. Null when the window cannot be read.
+QImage grab(WindowId id);
 
 } // namespace xwindow
