@@ -5,6 +5,7 @@
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
 #include "candidate/inputwin.h"
+#include "candidate/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "dict/dictquerywin.h"
@@ -488,7 +489,8 @@ void MainProgram::slot_dbus_switch_lexicon()
 
 void MainProgram::slot_dbus_switch_skin()
 {
-    const QString next = next_in_cycle(Settings::get_exist_skin(), Settings::get_cur_skin_id());
+    const QString next =
+        next_in_cycle(skin_choices(Settings::get_exist_skin()), Settings::get_cur_skin_id());
     if (next.isEmpty())
         return;
     Settings::set_cur_skin_id(next);
