@@ -27,6 +27,10 @@ packages=(
     fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
     # sounds
     alsa-utils
+    # the desktop's light or dark choice: the real desktop portal with its GTK
+    # backend, and the desktop's own switch (gsettings on dconf) to change it
+    xdg-desktop-portal xdg-desktop-portal-gtk dconf-service dconf-cli libglib2.0-bin
+    gsettings-desktop-schemas
     # scripts/gallery.sh
     python3
 )

@@ -1,5 +1,6 @@
 #include "app/mainprogram.h"
 
+#include "app/colorschemeportal.h"
 #include "app/hostmessages.h"
 #include "app/hostservice.h"
 #include "app/warmup.h"
@@ -87,8 +88,11 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
                                                        m_dictQueryWin, m_backupDialog})
         QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
     finish_warmup();
+    // The desktop's light or dark choice, for a skin that follows it.
+    m_colorSchemePortal = new ColorSchemePortal(QDBusConnection::sessionBus(), this);
     create_host_dbus_service();
     connect_signals();
+    m_colorSchemePortal->start();
 }
 
 MainProgram::~MainProgram()
@@ -233,6 +237,10 @@ void MainProgram::connect_signals()
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_vk, m_keyboard, &Keyboard::slot_open_win);
     connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
+
+    // toolbar, candidate window ← the desktop's light or dark choice
+    connect(m_colorSchemePortal, &ColorSchemePortal::signal_load_skin, m_toolbarWin, &ToolbarWin::slot_load_skin);
+    connect(m_colorSchemePortal, &ColorSchemePortal::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
 
     // fcitx ← word dialog, text editor: a file was saved
     connect(m_usrGenWordDialog, &UsrGenWordDialog::signal_user_word_changed, m_kimAgent, &KimAgent::ReloadConfig);

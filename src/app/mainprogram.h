@@ -9,6 +9,7 @@
 #include <QString>
 
 class BackupDialog;
+class ColorSchemePortal;
 class ContextMenu;
 class DictQueryWin;
 class InputWin;
@@ -97,4 +98,5 @@ private:
     TextEditWin *m_textEditWin = nullptr;
     DictQueryWin *m_dictQueryWin = nullptr;
     BackupDialog *m_backupDialog = nullptr;
+    ColorSchemePortal *m_colorSchemePortal = nullptr; // a child
 };
