@@ -24,8 +24,10 @@ class ColorSchemePortal : public QObject
     Q_OBJECT
 
 public:
+    // The first read may have to wait for the portal's D-Bus activation
+    // (with its backend): it is given as long as any call of Qt's.
     explicit ColorSchemePortal(const QDBusConnection &bus, QObject *parent = nullptr,
-                               int replyTimeoutMs = 10000);
+                               int replyTimeoutMs = 25000);
 
     // Subscribes to the portal's changes and asks for the current value;
     // returns at once, the answer arrives through the event loop.
