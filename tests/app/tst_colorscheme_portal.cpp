@@ -3,22 +3,27 @@
 // (started by D-Bus activation, as in a desktop session), the choice changed
 // the way the desktop changes it: gsettings on the session's own dconf. The
 // coordinator is the real one, with the shipped "default" and "dark" skins.
+// The real tarnel-panel is checked by what the X server shows of its toolbar.
 // Where no portal answers, or one that never replies, the panel keeps the
 // chosen skin, logs once and never waits.
 #include "app/colorschemeportal.h"
 #include "app/mainprogram.h"
 #include "candidate/inputwin.h"
 #include "candidate/skinchoice.h"
+#include "fcitxstandin.h"
 #include "panelprocess.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "toolbar/toolbarwin.h"
+#include "xwindow.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -57,6 +62,23 @@ ToolbarWin *toolbar_win()
         if (auto *toolbar = qobject_cast<ToolbarWin *>(w))
             return toolbar;
     return nullptr;
+}
+
+// The mean grey (0 black to 255 white) of what the X server shows of a
+// window: the shipped "dark" toolbar is near black, "default" near white.
+int shown_grey(xwindow::WindowId win)
+{
+    const QRect rect = xwindow::device_rect(win);
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                             .toImage();
+    if (shown.isNull())
+        return -1;
+    qint64 sum = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            sum += qGray(shown.pixel(x, y));
+    return int(sum / (qint64(shown.width()) * shown.height()));
 }
 
 int lines_matching(const testenv::MessageCapture &log, const QString &text)
@@ -214,6 +236,47 @@ private slots:
         Settings::save_cur_skin_id_to_file();
         QCOMPARE(input_win()->cur_skin_id(), QStringLiteral("dark"));
         QCOMPARE(toolbar->cur_skin_id(), QStringLiteral("dark"));
+    }
+
+    // The real binary, as a desktop session starts it, on the same portal.
+    void real_panel_turns_dark_and_back()
+    {
+        QVERIFY(set_desktop_scheme(QStringLiteral("default")));
+        FcitxStandIn engine(QStringLiteral("engine"));
+        QVERIFY(engine.is_connected());
+        PanelProcess panel;
+        QVERIFY2(panel.start(), qPrintable(panel.error()));
+        // The engine becomes the input method: the toolbar shows.
+        QCOMPARE(engine.call_host(QStringLiteral("slot_dbus_switch_tarnel"), {0}).type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(testenv::wait_until(
+            [&] { return !engine.name_owner(QStringLiteral("org.kde.impanel")).isEmpty(); },
+            10000));
+        QVERIFY(engine.emit_kimpanel(QStringLiteral("UpdateProperty"),
+                                     {QStringLiteral("/Fcitx/im:青禾五笔:tarnel:青禾五笔")}));
+        xwindow::Shown toolbar;
+        QVERIFY(testenv::wait_until(
+            [&] { return (toolbar = xwindow::find(ulong(panel.pid()), "IndicateWin")).viewable; },
+            10000));
+        // The panel asked the portal at start (activating it), subscribed
+        // before that, and shows the light skin of a desktop without a
+        // preference.
+        QVERIFY(testenv::wait_until(
+            [&] {
+                return !engine.name_owner(QStringLiteral("org.freedesktop.portal.Desktop"))
+                            .isEmpty();
+            },
+            kActivationMs));
+        QVERIFY2(testenv::wait_until([&] { return shown_grey(toolbar.id) > 128; }, 5000),
+                 qPrintable(QString::number(shown_grey(toolbar.id))));
+
+        QVERIFY(set_desktop_scheme(QStringLiteral("prefer-dark")));
+        QVERIFY2(testenv::wait_until([&] { return shown_grey(toolbar.id) < 128; }, kSwitchWithinMs),
+                 qPrintable(QString::number(shown_grey(toolbar.id))));
+        QVERIFY(set_desktop_scheme(QStringLiteral("prefer-light")));
+        QVERIFY2(testenv::wait_until([&] { return shown_grey(toolbar.id) > 128; }, kSwitchWithinMs),
+                 qPrintable(QString::number(shown_grey(toolbar.id))));
+        panel.stop();
     }
 
     // A session without any portal: the call fails, the preference stays
