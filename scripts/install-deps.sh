@@ -26,7 +26,7 @@ packages=(
     fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11
     fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
     # gdbus, which drives fcitx 5's controller in its end-to-end tests (fcitx
-    # 5 itself is unpacked into the build tree, below)
+    # 5 itself is unpacked into the build tree by test.sh)
     libglib2.0-bin
     # sounds
     alsa-utils
@@ -35,6 +35,10 @@ packages=(
     # speak it through speech-dispatcher and espeak-ng)
     at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    # the desktop's light or dark choice: the real desktop portal with its GTK
+    # backend, and the desktop's own switch (gsettings on dconf) to change it
+    xdg-desktop-portal xdg-desktop-portal-gtk dconf-service dconf-cli
+    gsettings-desktop-schemas
     # scripts/gallery.sh
     python3
 )

@@ -1,11 +1,13 @@
 #include "app/mainprogram.h"
 
+#include "app/colorschemeportal.h"
 #include "app/hostmessages.h"
 #include "app/hostservice.h"
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/inputwin.h"
+#include "candidate/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "dict/dictquerywin.h"
@@ -89,8 +91,11 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
                                                        m_dictQueryWin, m_backupDialog})
         QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
     finish_warmup();
+    // The desktop's light or dark choice, for a skin that follows it.
+    m_colorSchemePortal = new ColorSchemePortal(QDBusConnection::sessionBus(), this);
     create_host_dbus_service();
     connect_signals();
+    m_colorSchemePortal->start();
     // Last: its first answer may take the kimpanel presence at once.
     m_fcitxWatcher = new FcitxWatcher(this);
     connect(m_fcitxWatcher, &FcitxWatcher::signal_flavour_changed, this,
@@ -240,6 +245,10 @@ void MainProgram::connect_signals()
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_vk, m_keyboard, &Keyboard::slot_open_win);
     connect(m_sysTrayMenu, &SysTrayMenu::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
     connect(m_sysTrayMenu, &SysTrayMenu::signal_open_setting_win, m_settingWin, &SettingWin::slot_open_win);
+
+    // toolbar, candidate window ← the desktop's light or dark choice
+    connect(m_colorSchemePortal, &ColorSchemePortal::signal_load_skin, m_toolbarWin, &ToolbarWin::slot_load_skin);
+    connect(m_colorSchemePortal, &ColorSchemePortal::signal_load_skin, m_inputWin, &InputWin::slot_load_skin);
 
     // fcitx ← word dialog, text editor: a file was saved
     connect(m_usrGenWordDialog, &UsrGenWordDialog::signal_user_word_changed, m_kimAgent, &KimAgent::slot_reload_config);
@@ -500,7 +509,8 @@ void MainProgram::slot_dbus_switch_lexicon()
 
 void MainProgram::slot_dbus_switch_skin()
 {
-    const QString next = next_in_cycle(Settings::get_exist_skin(), Settings::get_cur_skin_id());
+    const QString next =
+        next_in_cycle(skin_choices(Settings::get_exist_skin()), Settings::get_cur_skin_id());
     if (next.isEmpty())
         return;
     Settings::set_cur_skin_id(next);

@@ -11,6 +11,7 @@
 #include <QString>
 
 class BackupDialog;
+class ColorSchemePortal;
 class ContextMenu;
 class DictQueryWin;
 class FcitxWatcher;
@@ -118,4 +119,5 @@ private:
     // True while the presence was taken for fcitx 5 rather than by the
     // engine's switch: only that one is given up when fcitx 5 goes.
     bool m_servingFcitx5 = false;
+    ColorSchemePortal *m_colorSchemePortal = nullptr; // a child
 };

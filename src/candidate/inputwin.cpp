@@ -6,6 +6,7 @@
 #include "candidate/candidatelogic.h"
 #include "candidate/framestyle.h"
 #include "candidate/preeditlabel.h"
+#include "candidate/skinchoice.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/globals.h"
@@ -867,15 +868,16 @@ void InputWin::slot_load_setting_data()
     m_btnPrevPage->setFixedHeight(h);
     m_btnNextPage->setFixedHeight(h);
 
-    const QString skinId = Settings::get_cur_skin_id();
+    const QString skinId = DesktopColorScheme::skin_for(Settings::get_cur_skin_id());
     if (skinId == m_curSkinId)
         update_skin();
     else
         slot_load_skin(skinId);
 }
 
-void InputWin::slot_load_skin(const QString &skinId)
+void InputWin::slot_load_skin(const QString &choice)
 {
+    const QString skinId = DesktopColorScheme::skin_for(choice);
     if (skinId == m_curSkinId)
         return;
     m_curSkinId = skinId;

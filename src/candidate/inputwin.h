@@ -93,7 +93,8 @@ public slots:
     void slot_kim_ExecMenu(const QStringList &entries);
 
     void slot_load_setting_data();
-    void slot_load_skin(const QString &skinId);
+    // A skin id, or "follow the desktop" (the skin it stands for now).
+    void slot_load_skin(const QString &choice);
     void slot_update_charWidth_btn_ico();
     void slot_update_mark_btn_ico();
     void slot_dict_find(const QString &wordText);

@@ -1,6 +1,7 @@
 // The key table and the accessors its rows use to reach the store's fields.
 #include "settings/settingkeys.h"
 
+#include "candidate/skinchoice.h"
 #include "settings/settings.h"
 
 #include <QColor>
@@ -227,8 +228,10 @@ const QVector<SettingKey> &setting_keys()
         {nullptr, "autoToHalfMark", F::NotStored, str("."), keep, 0, 0, false, nullptr,
          FIELD(s_others, autoToHalfMark)},
 
-        {"Ui", "curSkinId", F::DataDirName, str("default"), str("default"), 0, 0, false, nullptr,
-         FIELD(s_ui, curSkinId)},
+        // New users follow the desktop's light or dark choice; a file that
+        // names a skin keeps it.
+        {"Ui", "curSkinId", F::SkinChoice, follow_desktop_skin_id(), follow_desktop_skin_id(), 0, 0,
+         false, nullptr, FIELD(s_ui, curSkinId)},
         {"Ui", "toolbarAutoExpand", F::Bool, false, false, 0, 0, false, nullptr,
          FIELD(s_ui, toolbarAutoExpand)},
         {"Ui", "uiAudioEffect", F::Bool, false, false, 0, 0, false, nullptr,

@@ -28,7 +28,7 @@ enum class SettingForm
     Int,            // clamped to [lo, hi]; text that is no integer reads as absent
     Enum,           // 0 .. count-1 (count in hi); anything else reads as absent
     String,         // a hand-written "a, b" list reads back as that text
-    DataDirName,    // a directory name under the user's data: checked on read
+    SkinChoice,     // a skin directory's name or "follow the desktop": checked on read
     Colour,         // a colour variant (or a colour name written by hand)
     Char,           // a character variant holding a Latin-1 character
     Font,           // "family size"

@@ -1,7 +1,7 @@
 // The store's data, its getters and setters and the whole-store operations.
 #include "settings/settings.h"
 
-#include "common/datadir.h"
+#include "candidate/skinchoice.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -120,9 +120,9 @@ QString Settings::get_cur_skin_id()
 }
 void Settings::set_cur_skin_id(const QString &id)
 {
-    // The id names a directory under skin/: whoever passes it, it must not
-    // lead anywhere else.
-    s_uiBuf.curSkinId = valid_data_dir_name_or_default(id, QStringLiteral("Ui/curSkinId"));
+    // The id names a directory under skin/ (or is "follow the desktop"):
+    // whoever passes it, it must not lead anywhere else.
+    s_uiBuf.curSkinId = valid_skin_choice_or_default(id, QStringLiteral("Ui/curSkinId"));
     mark_changed();
 }
 SETTINGS_FLAG(get_toolbar_auto_locate_flg, set_toolbar_auto_locate_flg, s_ui, toolbarAutoLocate,

@@ -2,6 +2,7 @@
 // skin scans.
 #include "settings/settings.h"
 
+#include "candidate/skinchoice.h"
 #include "common/datadir.h"
 #include "settings/configinicheck.h"
 #include "settings/iniutf8codec.h"
@@ -440,9 +441,8 @@ void read_row(QSettings &ini, const SettingKey &row)
     case SettingForm::String:
         set(read_string(ini, key, row.absent.toString()));
         break;
-    case SettingForm::DataDirName:
-        set(valid_data_dir_name_or_default(read_string(ini, key, row.absent.toString()),
-                                           row.path()));
+    case SettingForm::SkinChoice:
+        set(valid_skin_choice_or_default(read_string(ini, key, row.absent.toString()), row.path()));
         break;
     case SettingForm::Colour:
         set(QVariant::fromValue(read_color(ini, key)));
@@ -492,7 +492,7 @@ void write_row(QSettings &ini, const SettingKey &row, const QString &lexicon)
         ini.setValue(key, value.toInt());
         break;
     case SettingForm::String:
-    case SettingForm::DataDirName:
+    case SettingForm::SkinChoice:
     case SettingForm::SymbolList:
         ini.setValue(key, value.toString());
         break;

@@ -1,6 +1,7 @@
 #include "settings/settingwin.h"
 
 #include "candidate/framestyle.h"
+#include "candidate/skinchoice.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
@@ -539,15 +540,18 @@ void SettingWin::fill_skin_list()
     const QStringList skins = Settings::scan_exist_skin();
     Settings::save_exist_skin(skins);
     ui.cmbSkinSelect->clear();
-    ui.cmbSkinSelect->addItems(skins);
-    const int idx = ui.cmbSkinSelect->findText(Settings::get_cur_skin_id());
+    // An item's data is the choice it stores, its text what the user reads.
+    for (const QString &choice : skin_choices(skins))
+        ui.cmbSkinSelect->addItem(skin_choice_label(choice), choice);
+    const int idx = ui.cmbSkinSelect->findData(Settings::get_cur_skin_id());
     if (idx >= 0)
         ui.cmbSkinSelect->setCurrentIndex(idx);
-    update_toolbar_preview(ui.cmbSkinSelect->currentText());
+    update_toolbar_preview(ui.cmbSkinSelect->currentData().toString());
 }
 
-void SettingWin::update_toolbar_preview(const QString &skinId)
+void SettingWin::update_toolbar_preview(const QString &choice)
 {
+    const QString skinId = DesktopColorScheme::skin_for(choice);
     const QString path = skin_dir_for(skinId) + QStringLiteral("toolbar.png");
     // A skin may ship its own preview picture; otherwise the preview is
     // drawn from the skin's toolbar pieces, so it shows what the toolbar
@@ -591,7 +595,8 @@ void SettingWin::apply_background_rules()
                                               : QStringLiteral("背景色"));
     show_background_buttons(gradient);
 
-    const bool defaultSkin = Settings::get_cur_skin_id() == kDefaultSkin;
+    const bool defaultSkin =
+        DesktopColorScheme::skin_for(Settings::get_cur_skin_id()) == kDefaultSkin;
     ui.spbCornerRadian->setEnabled(defaultSkin);
     ui.ckbUseGradientBgColor->setEnabled(defaultSkin);
     ui.ckbUseBgImage->setEnabled(defaultSkin);
@@ -600,7 +605,7 @@ void SettingWin::apply_background_rules()
 
 void SettingWin::update_fram_candidate_win()
 {
-    if (Settings::get_cur_skin_id() != kDefaultSkin) {
+    if (DesktopColorScheme::skin_for(Settings::get_cur_skin_id()) != kDefaultSkin) {
         ui.btnCandiBg->hide();
         ui.btnCandiBgColor0->hide();
         ui.btnCandiBgColor1->hide();
@@ -744,7 +749,7 @@ void SettingWin::open_help_page(const QString &section)
 
 void SettingWin::on_cmbSkinSelect_activated(int index)
 {
-    const QString skin = ui.cmbSkinSelect->itemText(index);
+    const QString skin = ui.cmbSkinSelect->itemData(index).toString();
     if (skin.isEmpty())
         return;
     Settings::set_cur_skin_id(skin);

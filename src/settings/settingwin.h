@@ -137,7 +137,7 @@ private:
     void init_candidate_option_page();
 
     void fill_skin_list();
-    void update_toolbar_preview(const QString &skinId);
+    void update_toolbar_preview(const QString &choice);
     void apply_background_rules();
     void show_background_buttons(bool gradient);
     void update_shortcut_key_list();

@@ -98,7 +98,9 @@ const QVector<SettingBinding> &SettingWin::bindings()
         {"ckbHideToolbar", K::Check, BIND(get_hide_toolbar_flg, set_hide_toolbar_flg)},
         {"spbToolbarTransparency", K::Spin,
          BIND(get_toolbar_transparency, set_toolbar_transparency)},
-        {"cmbSkinSelect", K::ComboText}, // the skin scan fills it; choosing redraws the previews
+        // The skin scan fills it ("跟随系统" stores its reserved id, each skin
+        // its name); choosing redraws the previews.
+        {"cmbSkinSelect", K::ComboText},
         {"cmbWhenLossLocation", K::ComboIndex}, // hidden, edits nothing
 
         // Candidate window.

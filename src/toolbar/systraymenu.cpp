@@ -1,6 +1,7 @@
 #include "toolbar/systraymenu.h"
 
 #include "candidate/skin.h"
+#include "candidate/skinchoice.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"
 #include "fcitx/fcitxcontract.h"
@@ -129,7 +130,8 @@ void SysTrayMenu::slot_load_setting_data()
 void SysTrayMenu::mark_skin(const QString &skinId)
 {
     for (QAction *act : m_skinGroup->actions())
-        act->setIcon(act->text() == skinId ? lazy_icon(QLatin1String(kTrayCheckedIcon)) : QIcon());
+        act->setIcon(act->data().toString() == skinId ? lazy_icon(QLatin1String(kTrayCheckedIcon))
+                                                      : QIcon());
     m_markedSkinId = skinId;
 }
 
@@ -142,8 +144,12 @@ void SysTrayMenu::slot_update_skin_list()
         m_menuSkin->removeAction(act);
         act->deleteLater();
     }
-    for (const QString &id : ids)
-        m_menuSkin->addAction(m_skinGroup->addAction(id));
+    // An entry's data is the choice it stores, its text what the user reads.
+    for (const QString &choice : skin_choices(ids)) {
+        QAction *act = m_skinGroup->addAction(skin_choice_label(choice));
+        act->setData(choice);
+        m_menuSkin->addAction(act);
+    }
     mark_skin(current);
     Settings::save_exist_skin(ids);
 }
@@ -152,7 +158,7 @@ void SysTrayMenu::slot_skin_switch_triggered(QAction *action)
 {
     if (!action)
         return;
-    const QString id = action->text();
+    const QString id = action->data().toString();
     mark_skin(id);
     Settings::set_cur_skin_id(id);
     Settings::save_cur_skin_id_to_file();

@@ -1,6 +1,7 @@
 // The toolbar window. The panel status values live in panelstatus.cpp.
 #include "toolbar/toolbarwin.h"
 
+#include "candidate/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"
@@ -154,13 +155,12 @@ void ToolbarWin::slot_load_setting_data()
     m_transparency = Settings::get_toolbar_transparency();
     setWindowOpacity(1.0 - m_transparency / 100.0);
     rebuild_tips();
-    const QString skinId = Settings::get_cur_skin_id();
-    if (skinId != m_curSkinId)
-        slot_load_skin(skinId);
+    slot_load_skin(Settings::get_cur_skin_id());
 }
 
-void ToolbarWin::slot_load_skin(QString skinId)
+void ToolbarWin::slot_load_skin(QString choice)
 {
+    const QString skinId = DesktopColorScheme::skin_for(choice);
     if (skinId == m_curSkinId)
         return;
     m_curSkinId = skinId;

@@ -75,7 +75,8 @@ signals:
 
 public slots:
     void slot_load_setting_data();
-    void slot_load_skin(QString skinId);
+    // A skin id, or "follow the desktop" (the skin it stands for now).
+    void slot_load_skin(QString choice);
     void slot_update_input_mode_ico();
     void slot_update_char_width_mode_ico();
     void slot_switch_char_font_mode(CharFontMode mode);

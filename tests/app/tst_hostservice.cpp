@@ -446,12 +446,17 @@ void TestHostService::skin_cycle_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("last wraps to first") << QStringList{"X", "Y", "Z"} << "Z"
-                                         << "X";
+    // The cycle starts with "follow the desktop", then the installed skins.
+    QTest::newRow("last wraps to the desktop's") << QStringList{"X", "Y", "Z"} << "Z"
+                                                 << "follow/desktop";
+    QTest::newRow("the desktop's to the first") << QStringList{"X", "Y", "Z"} << "follow/desktop"
+                                                << "X";
     QTest::newRow("middle") << QStringList{"X", "Y", "Z"} << "Y"
                             << "Z";
     QTest::newRow("only one") << QStringList{"X"} << "X"
-                              << "X";
+                              << "follow/desktop";
+    QTest::newRow("none installed") << QStringList{} << "follow/desktop"
+                                    << "follow/desktop";
     QTest::newRow("current unknown") << QStringList{"X", "Y"} << "W"
                                      << "W";
     QTest::newRow("next leads out") << QStringList{"X", ".."} << "X"

@@ -6,6 +6,7 @@
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
 #include "candidate/skin.h"
+#include "candidate/skinchoice.h"
 #include "common/datadir.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
@@ -77,6 +78,11 @@ private slots:
     void both_are_listed_wherever_a_skin_is_chosen()
     {
         QCOMPARE(scan_skin_ids(), kShippedSkins);
+        // "Follow the desktop" is offered first and stands for the two.
+        const QStringList offered = QStringList{QStringLiteral("跟随系统")} + kShippedSkins;
+        for (ColorScheme scheme :
+             {ColorScheme::NoPreference, ColorScheme::PreferDark, ColorScheme::PreferLight})
+            QVERIFY(kShippedSkins.contains(skin_for_choice(follow_desktop_skin_id(), scheme)));
 
         SysTrayMenu tray;
         tray.slot_update_skin_list();
@@ -88,7 +94,7 @@ private slots:
         QStringList inTray;
         for (const QAction *a : skinMenu->actions())
             inTray << a->text();
-        QCOMPARE(inTray, kShippedSkins);
+        QCOMPARE(inTray, offered);
 
         SettingWin settings;
         settings.slot_open_win();
@@ -97,7 +103,7 @@ private slots:
         QStringList inSettings;
         for (int i = 0; i < choice->count(); ++i)
             inSettings << choice->itemText(i);
-        QCOMPARE(inSettings, kShippedSkins);
+        QCOMPARE(inSettings, offered);
         settings.close();
     }
 

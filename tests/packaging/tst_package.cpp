@@ -374,12 +374,13 @@ private slots:
         QVERIFY(QFileInfo(data + QStringLiteral("/help/help.html")).isFile());
         QCOMPARE(testenv::read_file(data + QStringLiteral("/data/user_word.txt")),
                  QByteArray("mine\n"));
-        // The panel started on the shipped skin and lexicon.
+        // The panel started on the shipped lexicon, its skin following the
+        // desktop (a shipped skin either way).
         QVERIFY(testenv::wait_until(
             [&] { return QFileInfo::exists(data + QStringLiteral("/config/config.ini")); }, 10000));
         QSettings config(data + QStringLiteral("/config/config.ini"), QSettings::IniFormat);
         QCOMPARE(config.value(QStringLiteral("Ui/curSkinId")).toString(),
-                 QStringLiteral("default"));
+                 QStringLiteral("follow/desktop"));
         QCOMPARE(config.value(QStringLiteral("Misc/curUsedLexicon")).toString(),
                  QStringLiteral("default"));
 

@@ -63,7 +63,7 @@ QVariant sample_of(const SettingKey &row)
     }
     case SettingForm::String:
         return QStringLiteral("a, b c");
-    case SettingForm::DataDirName:
+    case SettingForm::SkinChoice:
     case SettingForm::Lexicon:
         return QStringLiteral("mine");
     case SettingForm::Colour:

@@ -30,7 +30,7 @@ QVariantMap restore_values()
     m["autoToEnStr"] = "www. ftp: http mail. bbs.";
     m["autoToHalfMark"] = ".";
     m["autoToHalfMarkFlg"] = false;
-    m["curSkinId"] = "default";
+    m["curSkinId"] = "follow/desktop";
     m["toolbarAutoLocate"] = false;
     m["toolbarAutoExpand"] = false;
     m["uiAudioEffect"] = false;
@@ -125,7 +125,7 @@ QVariantMap absent_values()
     for (const char *c : {"bgColor", "gradientColor0", "gradientColor1", "borderColor",
                           "candiWordTextColor", "candiPromptTextColor"})
         m[c] = "invalid";
-    m["curSkinId"] = "default";
+    m["curSkinId"] = "follow/desktop";
     m["candiWordCount"] = 5;
     m["recodeSelectKey"] = 1;
     m["curUsedLexicon"] = "default";
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(ini.value("Misc/curUsedLexicon").toString(), QString("default"));
         QCOMPARE(ini.value("Misc/wubiTable").toString(), QString("default/corelex.mb"));
         QCOMPARE(ini.value("Misc/pinyinTable").toString(), QString("default/attach.mb"));
-        QCOMPARE(ini.value("Ui/curSkinId").toString(), QString("default"));
+        QCOMPARE(ini.value("Ui/curSkinId").toString(), QString("follow/desktop"));
         QCOMPARE(ini.value("ShortcutKey/cnEnSwitch").toString(), QString("KEY_SHIFT"));
         QCOMPARE(ini.value("ShortcutKey/backFindCode").toString(), QString("CTRL+KEY_SLASH"));
         QCOMPARE(ini.value("ShortcutKey/switchSkin").toString(), QString("CTRL+KEY_NONE"));
@@ -620,8 +620,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("binary garbage")
-            << QByteArray("\x00\xff[[[=\n==\n[\x01", 11) << "curSkinId" << QVariant("default");
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff[[[=\n==\n[\x01", 11) << "curSkinId"
+                                        << QVariant("follow/desktop");
         QTest::newRow("unclosed group")
             << QByteArray("[Common\ncodeRemind=true\n[Ui]\n") << "candiWordCount" << QVariant(5);
         QTest::newRow("text for integer") << QByteArray("[CandidateWinUi]\ncandiWordCount=abc\n")
@@ -675,7 +675,7 @@ private slots:
             << "radius" << QVariant(5);
         QTest::newRow("date-time for a string")
             << QByteArray("[Ui]\ncurSkinId=@DateTime(\\0\\0\\0\\x10)\n") << "curSkinId"
-            << QVariant("default");
+            << QVariant("follow/desktop");
         QTest::newRow("separator typed by hand") << QByteArray("[CandidateWinUi]\nseparateChar=|\n")
                                                  << "separateChar" << QVariant(int('|'));
         QTest::newRow("separator too long")
@@ -793,35 +793,28 @@ private slots:
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("warnedKey"); // empty: no warning
         const QString lexKey = "Misc/curUsedLexicon";
-        QTest::newRow("lexicon leads out")
-            << QByteArray("[Misc]\ncurUsedLexicon=../../evil\n") << "default"
-            << "default" << lexKey;
-        QTest::newRow("lexicon dot-dot") << QByteArray("[Misc]\ncurUsedLexicon=..\n") << "default"
-                                         << "default" << lexKey;
-        QTest::newRow("lexicon dot") << QByteArray("[Misc]\ncurUsedLexicon=.\n") << "default"
-                                     << "default" << lexKey;
-        QTest::newRow("lexicon empty") << QByteArray("[Misc]\ncurUsedLexicon=\n") << "default"
-                                       << "default" << lexKey;
+        // A file without the skin's key follows the desktop.
+        const QString absentSkin = "follow/desktop";
+        QTest::newRow("lexicon leads out") << QByteArray("[Misc]\ncurUsedLexicon=../../evil\n")
+                                           << "default" << absentSkin << lexKey;
+        QTest::newRow("lexicon dot-dot")
+            << QByteArray("[Misc]\ncurUsedLexicon=..\n") << "default" << absentSkin << lexKey;
+        QTest::newRow("lexicon dot")
+            << QByteArray("[Misc]\ncurUsedLexicon=.\n") << "default" << absentSkin << lexKey;
+        QTest::newRow("lexicon empty")
+            << QByteArray("[Misc]\ncurUsedLexicon=\n") << "default" << absentSkin << lexKey;
         QTest::newRow("lexicon absolute")
-            << QByteArray("[Misc]\ncurUsedLexicon=/etc\n") << "default"
-            << "default" << lexKey;
+            << QByteArray("[Misc]\ncurUsedLexicon=/etc\n") << "default" << absentSkin << lexKey;
         QTest::newRow("lexicon with a zero character")
-            << QByteArray("[Misc]\ncurUsedLexicon=..\\0x\n") << "default"
-            << "default" << lexKey;
+            << QByteArray("[Misc]\ncurUsedLexicon=..\\0x\n") << "default" << absentSkin << lexKey;
         QTest::newRow("wubiTable leads out")
             << QByteArray("[Misc]\ncurUsedLexicon=mine\nwubiTable=../../evil/corelex.mb\n")
-            << "default"
-            << "default"
-            << "Misc/wubiTable";
-        QTest::newRow("wubiTable empty")
-            << QByteArray("[Misc]\ncurUsedLexicon=mine\nwubiTable=\n") << "default"
-            << "default"
-            << "Misc/wubiTable";
+            << "default" << absentSkin << "Misc/wubiTable";
+        QTest::newRow("wubiTable empty") << QByteArray("[Misc]\ncurUsedLexicon=mine\nwubiTable=\n")
+                                         << "default" << absentSkin << "Misc/wubiTable";
         QTest::newRow("pinyinTable absolute")
             << QByteArray("[Misc]\ncurUsedLexicon=mine\npinyinTable=/tmp/x/attach.mb\n")
-            << "default"
-            << "default"
-            << "Misc/pinyinTable";
+            << "default" << absentSkin << "Misc/pinyinTable";
         QTest::newRow("skin leads out") << QByteArray("[Ui]\ncurSkinId=../../evil\n") << "default"
                                         << "default"
                                         << "Ui/curSkinId";
@@ -831,6 +824,9 @@ private slots:
         QTest::newRow("skin empty") << QByteArray("[Ui]\ncurSkinId=\n") << "default"
                                     << "default"
                                     << "Ui/curSkinId";
+        QTest::newRow("the desktop's choice kept")
+            << QByteArray("[Ui]\ncurSkinId=follow/desktop\n") << "default"
+            << "follow/desktop" << QString();
         QTest::newRow("names of one directory kept")
             << QByteArray("[Misc]\ncurUsedLexicon=my..lex\nwubiTable=my..lex/corelex.mb\n"
                           "pinyinTable=my..lex/attach.mb\n[Ui]\ncurSkinId=深色 skin\n")

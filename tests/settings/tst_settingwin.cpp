@@ -3,6 +3,7 @@
 // prompts, the shortcut lists, the background rules and previews, the hover
 // tips, the custom-key flow, Cancel versus OK, and a full round trip
 // through config.ini and fcitx's files.
+#include "candidate/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "keyboard/keybutton.h"
@@ -874,6 +875,7 @@ void TestSettingWin::shortcutLists()
 void TestSettingWin::background_data()
 {
     QTest::addColumn<QString>("skin");
+    QTest::addColumn<bool>("darkDesktop");
     QTest::addColumn<bool>("gradient");
     QTest::addColumn<bool>("image");
     QTest::addColumn<bool>("tiled");
@@ -884,29 +886,39 @@ void TestSettingWin::background_data()
 
     const QString head = "#framCandidateWin{border-width:1px;border-style:solid;"
                          "border-radius:7px;border-color:rgb(1,2,3);";
-    QTest::newRow("colour") << "default" << false << false << false << "1110"
+    QTest::newRow("colour") << "default" << false << false << false << false << "1110"
                             << "1001"
                             << "背景色" << head + "background-color:rgb(4,5,6);}";
     QTest::newRow("gradient")
-        << "default" << true << false << false << "1110"
+        << "default" << false << true << false << false << "1110"
         << "0111"
         << "背景色"
         << head + "background-color:qlineargradient(spread:pad,x1:0, y1:0, x2:0, y2:1,"
                   "stop:0 rgb(10,20,30),stop:1 rgb(40,50,60));}";
-    QTest::newRow("picture, tiled") << "default" << false << true << true << "1111"
+    QTest::newRow("picture, tiled") << "default" << false << false << true << true << "1111"
                                     << "1001"
                                     << "背景图" << head + "background-image:url(/pics/bg.png);}";
-    QTest::newRow("picture, stretched") << "default" << false << true << false << "1111"
+    QTest::newRow("picture, stretched") << "default" << false << false << true << false << "1111"
                                         << "1001"
                                         << "背景图" << head + "border-image:url(/pics/bg.png);}";
-    QTest::newRow("other skin") << "Blue" << false << true << false << "0000"
+    QTest::newRow("other skin") << "Blue" << false << false << true << false << "0000"
                                 << "0000"
                                 << "背景图" << QString();
+    // Following the desktop, the rules of the skin it stands for now.
+    QTest::newRow("follow, light desktop")
+        << "follow/desktop" << false << false << false << false << "1110"
+        << "1001"
+        << "背景色" << head + "background-color:rgb(4,5,6);}";
+    QTest::newRow("follow, dark desktop")
+        << "follow/desktop" << true << false << true << false << "0000"
+        << "0000"
+        << "背景图" << QString();
 }
 
 void TestSettingWin::background()
 {
     QFETCH(QString, skin);
+    QFETCH(bool, darkDesktop);
     QFETCH(bool, gradient);
     QFETCH(bool, image);
     QFETCH(bool, tiled);
@@ -915,6 +927,9 @@ void TestSettingWin::background()
     QFETCH(QString, bgText);
     QFETCH(QString, style);
 
+    DesktopColorScheme::set(darkDesktop ? ColorScheme::PreferDark : ColorScheme::PreferLight);
+    const auto restoreScheme =
+        qScopeGuard([] { DesktopColorScheme::set(ColorScheme::NoPreference); });
     Settings::set_cur_skin_id(skin);
     Settings::set_use_gradient_color_flg(gradient);
     Settings::set_use_bg_image_flg(image);
@@ -949,7 +964,9 @@ void TestSettingWin::background()
 
 void TestSettingWin::backgroundHandlers()
 {
-    QCOMPARE(Settings::get_cur_skin_id(), QString("default"));
+    // The defaults follow the desktop, here one that says nothing: "default".
+    QCOMPARE(Settings::get_cur_skin_id(), follow_desktop_skin_id());
+    QCOMPARE(DesktopColorScheme::skin_for(Settings::get_cur_skin_id()), QString("default"));
     QVERIFY(!Settings::get_use_gradient_color_flg() && !Settings::get_use_bg_image_flg());
 
     ui().ckbUseGradientBgColor->click();
@@ -1015,9 +1032,10 @@ void TestSettingWin::backgroundHandlers()
 
 void TestSettingWin::skinChoice()
 {
-    QCOMPARE(item_texts(ui().cmbSkinSelect), (QStringList{"aqua", "Blue", "default"}));
+    QCOMPARE(item_texts(ui().cmbSkinSelect), (QStringList{"跟随系统", "aqua", "Blue", "default"}));
     QCOMPARE(Settings::get_exist_skin(), (QStringList{"aqua", "Blue", "default"}));
-    QCOMPARE(ui().cmbSkinSelect->currentText(), QString("default"));
+    // A new user follows the desktop; one that says nothing shows "default".
+    QCOMPARE(ui().cmbSkinSelect->currentText(), QString("跟随系统"));
     // Without a preview picture of its own the skin's toolbar pieces are
     // drawn: the extended toolbar at its size.
     QVERIFY(ui().labelToolbar->styleSheet().isEmpty());
@@ -1042,6 +1060,10 @@ void TestSettingWin::skinChoice()
     QVERIFY(ui().labelToolbar->styleSheet().isEmpty());
     QVERIFY(ui().spbCornerRadian->isEnabled());
     QVERIFY(!ui().btnCandiBorderColor->isHidden());
+
+    choose_text(ui().cmbSkinSelect, "跟随系统");
+    QCOMPARE(Settings::get_cur_skin_id(), follow_desktop_skin_id());
+    QVERIFY(ui().spbCornerRadian->isEnabled());
 }
 
 void TestSettingWin::tips()

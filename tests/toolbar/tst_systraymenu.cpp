@@ -207,8 +207,9 @@ private slots:
     void skins()
     {
         {
-            SysTrayMenu bare; // no skin directory at all
-            QCOMPARE(entries(sub_menu(bare, "menuSkin")), QStringList{});
+            // No skin directory at all: only the desktop's choice is offered.
+            SysTrayMenu bare;
+            QCOMPARE(entries(sub_menu(bare, "menuSkin")), QStringList{"跟随系统"});
             QCOMPARE(Settings::get_exist_skin(), QStringList{});
         }
         write_skin(QStringLiteral("default"), skin_ini());
@@ -216,17 +217,25 @@ private slots:
         QDir().mkpath(skin_dir(QStringLiteral("empty"))); // no skin.ini
         SysTrayMenu tray;
         QMenu *skinMenu = sub_menu(tray, "menuSkin");
-        QCOMPARE(entries(skinMenu), (QStringList{"Blue", "default"}));
+        QCOMPARE(entries(skinMenu), (QStringList{"跟随系统", "Blue", "default"}));
         QCOMPARE(Settings::get_exist_skin(), (QStringList{"Blue", "default"}));
         QCOMPARE(checked_texts(skinMenu), QStringList{"default"});
 
         QSignalSpy load(&tray, &SysTrayMenu::signal_load_skin);
-        skinMenu->actions().at(0)->trigger();
+        skinMenu->actions().at(1)->trigger();
         QCOMPARE(load.count(), 1);
         QCOMPARE(load.at(0).at(0).toString(), QStringLiteral("Blue"));
         QCOMPARE(checked_texts(skinMenu), QStringList{"Blue"});
         QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
         QCOMPARE(ini.value("Ui/curSkinId").toString(), QStringLiteral("Blue"));
+
+        // Back to the desktop's choice: its reserved id is what is stored.
+        skinMenu->actions().at(0)->trigger();
+        QCOMPARE(load.count(), 2);
+        QCOMPARE(load.at(1).at(0).toString(), QStringLiteral("follow/desktop"));
+        QCOMPARE(checked_texts(skinMenu), QStringList{"跟随系统"});
+        ini.sync();
+        QCOMPARE(ini.value("Ui/curSkinId").toString(), QStringLiteral("follow/desktop"));
 
         // A current skin that is not installed marks nothing.
         Settings::set_cur_skin_id(QStringLiteral("gone"));
@@ -236,7 +245,7 @@ private slots:
         // Installed while running: listed when the menu opens next.
         write_skin(QStringLiteral("zeta"), skin_ini());
         emit tray.menu()->aboutToShow();
-        QCOMPARE(entries(skinMenu), (QStringList{"Blue", "default", "zeta"}));
+        QCOMPARE(entries(skinMenu), (QStringList{"跟随系统", "Blue", "default", "zeta"}));
     }
 
     void keyboard_layouts()
