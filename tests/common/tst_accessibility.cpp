@@ -221,6 +221,39 @@ private slots:
         m_win->slot_kim_ShowPreedit(false);
         m_win->set_display_mode(CANDIWIN_HORIZONTAL);
     }
+
+    // The selected item is the candidate the window highlights: where
+    // fcitx 5 moved its cursor, the first one for fcitx 4.
+    void selected_item_follows_the_highlight_data()
+    {
+        QTest::addColumn<bool>("fcitx5");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("fcitx 5, third") << true << 2 << 2;
+        QTest::newRow("fcitx 5, no cursor") << true << -1 << 0;
+        QTest::newRow("fcitx 4 keeps the first") << false << 2 << 0;
+    }
+    void selected_item_follows_the_highlight()
+    {
+        QFETCH(bool, fcitx5);
+        QFETCH(int, cursor);
+        QFETCH(int, selected);
+        const QStringList labels = {QStringLiteral("1."), QStringLiteral("2."),
+                                    QStringLiteral("3.")};
+        const QStringList words = {QStringLiteral("王"), QStringLiteral("五"),
+                                   QStringLiteral("一")};
+        PanelStatus::set_fcitx5(fcitx5);
+        m_win->slot_kim_SetLookupTable(labels, words, {}, false, false, cursor);
+        PanelStatus::set_fcitx5(false);
+        m_win->slot_kim_ShowLookupTable(true);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(
+            m_win->findChild<QTableWidget *>(QStringLiteral("tableWidget")));
+        QVERIFY(list);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(list->child(i)->state().selected == (i == selected),
+                     qPrintable(QString::number(i)));
+        m_win->slot_kim_ShowPreedit(false);
+    }
 };
 
 QTEST_MAIN(TestAccessibility)
