@@ -15,7 +15,7 @@ case "$build_dir" in /*) ;; *) build_dir="$PWD/$build_dir" ;; esac
 export TARNEL_BUILD_DIR="$build_dir"
 
 echo "== Checking the Debian packages (scripts/install-deps.sh)"
-./scripts/install-deps.sh
+./scripts/install-deps.sh --run
 echo "== Building the panel into $build_dir (the first build takes a few minutes)"
 ./scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel
 exec ./scripts/start-panel.sh "$build_dir"

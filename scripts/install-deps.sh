@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the panel needs to build, run and be tested.
+#   install-deps.sh          everything: build, run, the test suite, pictures
+#   install-deps.sh --run    only what run.sh needs: build, run, the demo
 # Idempotent and quick when everything is present: apt-get update runs only
 # when something is missing.
 set -euo pipefail
 
+# Building the panel and running it, in a desktop or in run.sh's headless
+# session with its demo.
 packages=(
     # build
     build-essential cmake pkg-config ccache
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     libsqlite3-dev libx11-dev libxtst-dev libfakekey-dev
-    # running and testing under a private X server and session bus
-    xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm xcompmgr
+    # a private X server and session bus (the headless session), and the
+    # demo's typing and screenshot
+    xvfb xauth dbus dbus-x11 xdotool x11-utils x11-xserver-utils xterm
     fonts-noto-cjk imagemagick
+    # real fcitx 4 for the demo and the end-to-end tests
+    fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11
+    fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
+    # sounds
+    alsa-utils
+)
+
+# The test suite and the pictures on top of that.
+test_packages=(
+    # a throw-away desktop around the panel for pictures (scripts/lib/desktop.sh)
+    xcompmgr
     # the stacks of a test that hangs, written to its log before the runner
     # kills it (tests/support/isolate.sh)
     gdb
@@ -22,14 +38,9 @@ packages=(
     # tst_glstack checks that the panel never loads it, which it can only
     # tell where it is installed, and the sanitizer runs meet what users run
     libglx-mesa0 libgl1-mesa-dri
-    # real fcitx 4 for the end-to-end tests and the demo
-    fcitx fcitx-bin fcitx-data fcitx-modules fcitx-module-dbus fcitx-module-x11
-    fcitx-module-kimpanel fcitx-ui-classic fcitx-table-wubi fcitx-tools
     # gdbus, which drives fcitx 5's controller in its end-to-end tests (fcitx
     # 5 itself is unpacked into the build tree by test.sh)
     libglib2.0-bin
-    # sounds
-    alsa-utils
     # the accessibility bus and a screen reader's view of the panel
     # (tests/e2e/tst_a11y_atspi.cpp reads it with pyatspi, and has Orca
     # speak it through speech-dispatcher and espeak-ng)
@@ -39,9 +50,12 @@ packages=(
     # backend, and the desktop's own switch (gsettings on dconf) to change it
     xdg-desktop-portal xdg-desktop-portal-gtk dconf-service dconf-cli
     gsettings-desktop-schemas
-    # scripts/gallery.sh
+    # test.sh's summary, scripts/gallery.sh
     python3
 )
+if [ "${1:-}" != --run ]; then
+    packages+=("${test_packages[@]}")
+fi
 if [ -n "${TARNEL_EXTRA_PACKAGES:-}" ]; then
     # shellcheck disable=SC2206
     packages+=(${TARNEL_EXTRA_PACKAGES})

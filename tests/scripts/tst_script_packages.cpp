@@ -14,20 +14,22 @@ QStringList listed_packages()
 {
     const QString text = QString::fromUtf8(
         testenv::read_file(testenv::source_dir() + QStringLiteral("/scripts/install-deps.sh")));
-    const int open = text.indexOf(QStringLiteral("packages=("));
-    if (open < 0)
-        return {};
-    // Comments first: one may hold a parenthesis of its own.
+    // Every list: what run.sh needs ("packages=(") and what the tests add
+    // ("test_packages=(").
     QStringList names;
-    const QStringList lines = text.mid(open + 10).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const QString code = line.section(QLatin1Char('#'), 0, 0);
-        const int close = code.indexOf(QLatin1Char(')'));
-        names << code.left(close).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (close >= 0)
-            return names;
+    for (int open = text.indexOf(QStringLiteral("packages=(")); open >= 0;
+         open = text.indexOf(QStringLiteral("packages=("), open + 10)) {
+        // Comments first: one may hold a parenthesis of its own.
+        const QStringList lines = text.mid(open + 10).split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            const QString code = line.section(QLatin1Char('#'), 0, 0);
+            const int close = code.indexOf(QLatin1Char(')'));
+            names << code.left(close).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (close >= 0)
+                break;
+        }
     }
-    return {};
+    return names;
 }
 
 // Every script of scripts/ and the top-level entry points, by relative path.
