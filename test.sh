@@ -48,9 +48,14 @@ if [ $# -gt 0 ] || [ -n "${TARNEL_SANITIZE:-}" ]; then
     # A selection: build the selected tests (each declares what else it runs)
     # and the programs every test may start, not the whole tree.
     ./scripts/build.sh --configure-only
-    mapfile -t targets < <(cd "$build_dir" && ctest --show-only=json-v1 "${ctest_args[@]}" |
+    selection=$(cd "$build_dir" && ctest --show-only=json-v1 "${ctest_args[@]}" |
         python3 -c 'import json, sys; [print(t["name"]) for t in json.load(sys.stdin)["tests"]]')
-    ./scripts/build.sh tarnel-panel tarnel-first-run tarnel-skel "${targets[@]}"
+    selection=$(printf '%s\n' tarnel-panel tarnel-first-run tarnel-skel "$selection")
+    # Rewritten only when it changes: the build configures again when it does.
+    if [ "$selection" != "$(cat "$build_dir/test-selection.txt" 2>/dev/null)" ]; then
+        printf '%s\n' "$selection" >"$build_dir/test-selection.txt"
+    fi
+    ./scripts/build.sh tarnel-test-selection
 else
     ./scripts/build.sh
 fi
