@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -28,30 +27,8 @@ QString Fcitx5Session::root()
 bool Fcitx5Session::run(const QString &program, const QStringList &args, int timeoutMs,
                         QString *output)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(5000)) {
-        m_error = program + QStringLiteral(" did not start");
-        return false;
-    }
     // A panel in this thread must keep answering fcitx while the script waits.
-    if (!testenv::wait_until([&] { return p.state() == QProcess::NotRunning; }, timeoutMs)) {
-        p.kill();
-        p.waitForFinished(2000);
-        m_error = program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) +
-                  QStringLiteral(" timed out: ") + QString::fromLocal8Bit(p.readAll());
-        return false;
-    }
-    const QString out = QString::fromLocal8Bit(p.readAll());
-    if (output)
-        *output = out;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) +
-                  QStringLiteral(" failed: ") + out;
-        return false;
-    }
-    return true;
+    return testenv::run_processing_events(program, args, timeoutMs, &m_error, output);
 }
 
 static QString script()

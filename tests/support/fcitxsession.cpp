@@ -3,7 +3,6 @@
 #include "testenv.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 
 FcitxSession::FcitxSession(const QString &dir)
@@ -27,28 +26,8 @@ bool FcitxSession::available()
 
 bool FcitxSession::run(const QString &program, const QStringList &args, int timeoutMs)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(5000)) {
-        m_error = program + QStringLiteral(" did not start");
-        return false;
-    }
-    // Keep the event loop running: fcitx may call the panel (in this thread)
-    // while the script waits for fcitx.
-    if (!testenv::wait_until([&] { return p.state() == QProcess::NotRunning; }, timeoutMs)) {
-        p.kill();
-        p.waitForFinished(2000);
-        m_error = program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) +
-                  QStringLiteral(" timed out: ") + QString::fromLocal8Bit(p.readAll());
-        return false;
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) +
-                  QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll());
-        return false;
-    }
-    return true;
+    // fcitx may call the panel (in this thread) while the script waits.
+    return testenv::run_processing_events(program, args, timeoutMs, &m_error);
 }
 
 static QString script()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QProcess>
 #include <QRegularExpression>
 #include <atomic>
 #include <csignal>
@@ -182,6 +183,33 @@ void MessageCapture::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_messages.clear();
+}
+
+bool run_processing_events(const QString &program, const QStringList &args, int timeoutMs,
+                           QString *error, QString *output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(5000)) {
+        *error = program + QStringLiteral(" did not start");
+        return false;
+    }
+    const QString command = program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+    if (!wait_until([&] { return p.state() == QProcess::NotRunning; }, timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        *error = command + QStringLiteral(" timed out: ") + QString::fromLocal8Bit(p.readAll());
+        return false;
+    }
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    if (output)
+        *output = out;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = command + QStringLiteral(" failed: ") + out;
+        return false;
+    }
+    return true;
 }
 
 } // namespace testenv

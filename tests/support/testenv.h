@@ -45,6 +45,14 @@ QByteArray read_file(const QString &path);
 // Processes events until pred() holds or timeoutMs passes. Returns pred().
 bool wait_until(const std::function<bool()> &pred, int timeoutMs = 5000);
 
+// Runs a program to its end, at most timeoutMs, processing Qt events while
+// it runs, so that a panel in the test's own thread keeps answering a peer
+// the program waits for. False when it did not start, timed out or failed,
+// with *error saying which and what it printed; *output (if given) gets
+// what it printed either way.
+bool run_processing_events(const QString &program, const QStringList &args, int timeoutMs,
+                           QString *error, QString *output = nullptr);
+
 // While it lives, no file of this process can grow past `bytes`, as on a
 // full disk: SIGXFSZ is ignored, so a write past the limit fails (EFBIG)
 // instead of killing the process.
