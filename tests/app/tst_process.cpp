@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDir>
 #include <QtTest>
 
 #include <csignal>
@@ -78,6 +79,48 @@ int reap_daemon(pid_t pid, int timeoutMs)
     return exitStatus;
 }
 
+// Whether a process other than `except` still has this one as its parent,
+// a zombie not yet reaped included.
+bool has_child_other_than(pid_t except)
+{
+    const QString self = QString::number(::getpid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const pid_t pid = pid_t(entry.toLong(&isPid));
+        if (!isPid || pid == except)
+            continue;
+        // "pid (comm) state ppid ...": comm may hold spaces and parentheses.
+        const QByteArray stat = testenv::read_file(QStringLiteral("/proc/%1/stat").arg(entry));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1) == self.toLatin1())
+            return true;
+    }
+    return false;
+}
+
+// The exit status of a daemon that gave up at start (launch_panel has seen
+// its stderr close), or kReapedByKernel: the middle process of the double
+// fork ignores SIGCHLD while it forks, so a daemon that ends before the
+// middle one has gone is reaped by the kernel and never becomes ours.
+constexpr int kReapedByKernel = -2;
+int given_up_daemon_status(pid_t keepRunning)
+{
+    int exitStatus = -1;
+    testenv::wait_until(
+        [&] {
+            int status = 0;
+            const pid_t r = ::waitpid(-1, &status, WNOHANG);
+            if (r > 0 && r != keepRunning)
+                exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else if (r <= 0 && !has_child_other_than(keepRunning))
+                exitStatus = kReapedByKernel;
+            return exitStatus != -1;
+        },
+        5000);
+    return exitStatus;
+}
+
 bool host_service_up()
 {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(
@@ -116,17 +159,9 @@ private slots:
         const Launch second = launch_panel();
         QCOMPARE(second.topStatus, 0);
         QVERIFY2(second.stderrText.startsWith("app is running!: "), second.stderrText.constData());
-        int secondDaemonStatus = -1;
-        QVERIFY(testenv::wait_until(
-            [&] {
-                int status = 0;
-                const pid_t r = ::waitpid(-1, &status, WNOHANG);
-                if (r > 0 && r != daemon)
-                    secondDaemonStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                return secondDaemonStatus != -1;
-            },
-            5000));
-        QCOMPARE(secondDaemonStatus, 1);
+        const int secondDaemonStatus = given_up_daemon_status(daemon);
+        QVERIFY2(secondDaemonStatus == 1 || secondDaemonStatus == kReapedByKernel,
+                 qPrintable(QString::number(secondDaemonStatus)));
 
         // The first panel is unaffected and still answers.
         QVERIFY(::kill(daemon, 0) == 0);
@@ -179,9 +214,9 @@ private slots:
         QVERIFY2(run.stderrText.startsWith("can not open /tmp/fcitx-tarnel.pid: "),
                  run.stderrText.constData());
         QCOMPARE(testenv::read_file(target), QByteArray("precious"));
-        int status = 0;
-        QVERIFY(testenv::wait_until([&] { return ::waitpid(-1, &status, WNOHANG) > 0; }, 5000));
-        QCOMPARE(WEXITSTATUS(status), 1);
+        const int daemonStatus = given_up_daemon_status(0);
+        QVERIFY2(daemonStatus == 1 || daemonStatus == kReapedByKernel,
+                 qPrintable(QString::number(daemonStatus)));
     }
 };
 
