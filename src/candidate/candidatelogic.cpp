@@ -237,3 +237,22 @@ int highlighted_candidate(int cursor, int count)
 {
     return cursor >= 0 && cursor < count ? cursor : 0;
 }
+
+FrameworkLayoutHint framework_layout_hint(int wire)
+{
+    switch (wire) {
+    case int(FrameworkLayoutHint::Vertical):
+        return FrameworkLayoutHint::Vertical;
+    case int(FrameworkLayoutHint::Horizontal):
+        return FrameworkLayoutHint::Horizontal;
+    default:
+        return FrameworkLayoutHint::NotSet;
+    }
+}
+
+CandiWinDispMode shown_display_mode(CandiWinDispMode chosen, FrameworkLayoutHint hint)
+{
+    if (chosen == CANDIWIN_HORIZONTAL || chosen == CANDIWIN_VERTICAL)
+        return chosen;
+    return hint == FrameworkLayoutHint::Vertical ? CANDIWIN_VERTICAL : CANDIWIN_HORIZONTAL;
+}

@@ -3,6 +3,8 @@
 // the hint line text. Where the window goes is in common/placement.h.
 #pragma once
 
+#include "common/tarneltypes.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -79,3 +81,18 @@ QRect relative_spot_on_screen(const QRect &relative, double scale, const QPoint 
 // or the first when the cursor is outside the page (fcitx 5 sends -1 for a
 // table without one).
 int highlighted_candidate(int cursor, int count);
+
+// The layout fcitx 5 asks for with each lookup table (its
+// CandidateLayoutHint: its clipboard and Unicode pickers want a column).
+enum class FrameworkLayoutHint
+{
+    NotSet = 0,
+    Vertical = 1,
+    Horizontal = 2
+};
+// The hint as it arrives over the bus; a number fcitx may add later is no hint.
+FrameworkLayoutHint framework_layout_hint(int wire);
+
+// The layout the window takes: the user's row or column when chosen, else
+// the framework's hint, one row when there is none.
+CandiWinDispMode shown_display_mode(CandiWinDispMode chosen, FrameworkLayoutHint hint);

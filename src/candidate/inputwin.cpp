@@ -508,6 +508,21 @@ void InputWin::slot_kim_SetLookupTable(const QStringList &labels, const QStringL
     set_highlighted(PanelStatus::is_fcitx5() ? highlighted_candidate(cursor, m_candidateCount) : 0);
 }
 
+void InputWin::slot_kim_SetLookupTableLayout(int layout)
+{
+    // It comes with every table of fcitx 5: usually the same as the last.
+    const FrameworkLayoutHint hint = framework_layout_hint(layout);
+    if (hint == m_layoutHint)
+        return;
+    m_layoutHint = hint;
+    const CandiWinDispMode mode =
+        shown_display_mode(Settings::get_candidate_win_disp_mode(), m_layoutHint);
+    if (mode == m_dispMode)
+        return;
+    m_dispMode = mode;
+    set_display_mode(mode);
+}
+
 void InputWin::set_highlighted(int index)
 {
     if (index == m_highlighted)
@@ -833,10 +848,8 @@ void InputWin::slot_load_setting_data()
     m_showOpRemindInfo = Settings::get_show_op_remind_info_flg();
     m_labelPrompt->setVisible(m_showOpRemindInfo && oldMode == CANDIWIN_VERTICAL);
 
-    const CandiWinDispMode mode = Settings::get_candidate_win_disp_mode();
-    if (mode == CANDIWIN_HORIZONTAL || mode == CANDIWIN_VERTICAL)
-        m_dispMode = mode;
-    set_display_mode(mode);
+    m_dispMode = shown_display_mode(Settings::get_candidate_win_disp_mode(), m_layoutHint);
+    set_display_mode(m_dispMode);
 
     const QFont font = Settings::get_candidate_text_font();
     m_auxWin->setFont(font);

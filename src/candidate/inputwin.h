@@ -5,6 +5,7 @@
 // candidate under the mouse and the user-word prompt of the engine.
 #pragma once
 
+#include "candidate/candidatelogic.h"
 #include "candidate/skin.h"
 #include "common/tarneltypes.h"
 
@@ -56,6 +57,8 @@ public:
     int candidate_count() const { return m_candidateCount; }
     // The candidate shown in the highlight colour.
     int highlighted() const { return m_highlighted; }
+    // The layout shown now: the user's, or the framework's when following it.
+    CandiWinDispMode display_mode() const { return m_dispMode; }
     int shown_count() const { return m_shownCount; }
     int caret_pos() const { return m_caretPos; }
     QString preedit_text() const { return m_preeditText; }
@@ -81,6 +84,8 @@ public slots:
                                     const QStringList &attrs, bool hasPrev, bool hasNext);
     void slot_kim_SetLookupTable(const QStringList &labels, const QStringList &candidates,
                                  const QStringList &attrs, bool hasPrev, bool hasNext, int cursor);
+    // fcitx 5's layout hint, sent just before each of its tables.
+    void slot_kim_SetLookupTableLayout(int layout);
     void slot_kim_UpdatePreeditCaret(int pos);
     void slot_kim_UpdatePreeditText(const QString &text, const QString &attrs);
     void slot_kim_UpdateAux(const QString &text, const QString &attrs);
@@ -196,7 +201,8 @@ private:
     QString m_curSkinId;
     bool m_skinApplied = false;
     SkinInputWin m_skin;
-    CandiWinDispMode m_dispMode = CANDIWIN_HORIZONTAL;
+    CandiWinDispMode m_dispMode = CANDIWIN_HORIZONTAL; // the one shown
+    FrameworkLayoutHint m_layoutHint = FrameworkLayoutHint::NotSet;
     char m_separateChar = '.';
     bool m_cursorFollow = true;
     bool m_hideWin = false;

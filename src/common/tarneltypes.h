@@ -51,11 +51,14 @@ enum VirtualKeyboardMode
     VK_CUSTOM_MARK = 15
 };
 
-// Layout of the candidate window: one row of candidates or one column.
+// Layout of the candidate window: one row of candidates or one column, or
+// whichever the input method framework asks for with its lookup table (one
+// row when it asks for nothing, as fcitx 4 never does).
 enum CandiWinDispMode
 {
     CANDIWIN_HORIZONTAL = 0,
-    CANDIWIN_VERTICAL = 1
+    CANDIWIN_VERTICAL = 1,
+    CANDIWIN_FOLLOW_FRAMEWORK = 2
 };
 
 enum TextEditMode

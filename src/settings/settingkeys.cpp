@@ -245,8 +245,10 @@ const QVector<SettingKey> &setting_keys()
         {nullptr, "toolbarAutoLocate", F::NotStored, false, keep, 0, 0, false, nullptr,
          FIELD(s_ui, toolbarAutoLocate)},
 
-        {"CandidateWinUi", "candiWinDispMode", F::Enum, int(CANDIWIN_HORIZONTAL),
-         int(CANDIWIN_HORIZONTAL), 0, 2, false, nullptr, FIELD(s_candidateWinUi, candiWinDispMode)},
+        // New users follow what the input method asks for; a file without
+        // the key keeps one row.
+        {"CandidateWinUi", "candiWinDispMode", F::Enum, int(CANDIWIN_FOLLOW_FRAMEWORK),
+         int(CANDIWIN_HORIZONTAL), 0, 3, false, nullptr, FIELD(s_candidateWinUi, candiWinDispMode)},
         {"CandidateWinUi", "separateChar", F::Char, int('.'), 0, 0, 0, false, nullptr,
          FIELD(s_candidateWinUi, separateChar)},
         {"CandidateWinUi", "useGradientColor", F::Bool, false, false, 0, 0, false, nullptr,

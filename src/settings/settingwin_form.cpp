@@ -257,7 +257,8 @@ void Ui_SettingWin::setupUi(QWidget *win)
         label(pageCandidateWinUi, "label_28", QStringLiteral("候选窗样式"), QRect(50, 58, 95, 26));
     cmbCandiWinMode =
         combo(pageCandidateWinUi, "cmbCandiWinMode",
-              {QStringLiteral("单行"), QStringLiteral("多行")}, QRect(150, 58, 100, 26));
+              {QStringLiteral("单行"), QStringLiteral("多行"), QStringLiteral("跟随输入法")},
+              QRect(150, 58, 110, 26));
     label_30 = label(pageCandidateWinUi, "label_30", QStringLiteral("候选与序号间隔符"),
                      QRect(280, 58, 135, 26));
     ledtSeparateChar = oneCharEdit(pageCandidateWinUi, "ledtSeparateChar", QRect(420, 58, 40, 26));
@@ -408,9 +409,9 @@ void Ui_SettingWin::setupUi(QWidget *win)
     editionFont.setBold(true);
     labelVersion->setFont(editionFont);
     labelVersionNum = make<QLabel>(pageVersionInfo, "labelVersionNum", QRect(180, 132, 380, 26));
-    labelCredits =
-        label(pageVersionInfo, "labelCredits", QStringLiteral("五笔输入法面板，为 fcitx 4 而作。"),
-              QRect(60, 220, 480, 26));
+    labelCredits = label(pageVersionInfo, "labelCredits",
+                         QStringLiteral("五笔输入法面板，为 fcitx 4 与 fcitx 5 而作。"),
+                         QRect(60, 220, 480, 26));
     labelThanks = label(pageVersionInfo, "labelThanks",
                         QStringLiteral("感谢所有试用并反馈问题的用户。"), QRect(60, 252, 480, 26));
     labelBugFeedback = make<QLabel>(pageVersionInfo, "labelBugFeedback", QRect(60, 300, 480, 26));

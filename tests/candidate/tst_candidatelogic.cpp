@@ -229,6 +229,34 @@ private slots:
         QCOMPARE(::highlighted_candidate(cursor, count), index);
     }
 
+    void shown_display_mode_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("wireHint");
+        QTest::addColumn<int>("shown");
+        const int row = CANDIWIN_HORIZONTAL, column = CANDIWIN_VERTICAL;
+        const int follow = CANDIWIN_FOLLOW_FRAMEWORK;
+        // The user's choice wins over whatever fcitx asks for.
+        QTest::newRow("row chosen, column asked") << row << 1 << row;
+        QTest::newRow("column chosen, row asked") << column << 2 << column;
+        QTest::newRow("column chosen, nothing asked") << column << 0 << column;
+        // Following: the hint decides, one row without one.
+        QTest::newRow("follow, column asked") << follow << 1 << column;
+        QTest::newRow("follow, row asked") << follow << 2 << row;
+        QTest::newRow("follow, nothing asked") << follow << 0 << row;
+        QTest::newRow("follow, unknown hint") << follow << 7 << row;
+        QTest::newRow("follow, negative hint") << follow << -1 << row;
+    }
+    void shown_display_mode()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, wireHint);
+        QFETCH(int, shown);
+        QCOMPARE(
+            int(::shown_display_mode(CandiWinDispMode(chosen), framework_layout_hint(wireHint))),
+            shown);
+    }
+
     void edition_and_cut()
     {
         QCOMPARE(edition_title(1), QStringLiteral("【青禾五笔远航版】"));

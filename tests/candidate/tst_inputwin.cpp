@@ -214,6 +214,40 @@ private slots:
         }
     }
 
+    // fcitx 5 asks for a row or a column with each table (its clipboard
+    // wants a column): the window takes it when the user chose to follow
+    // the input method, and keeps the user's own row or column otherwise.
+    void layout_hint_applies_when_following_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("hint");
+        QTest::addColumn<bool>("column");
+        QTest::newRow("follow, column asked") << int(CANDIWIN_FOLLOW_FRAMEWORK) << 1 << true;
+        QTest::newRow("follow, row asked") << int(CANDIWIN_FOLLOW_FRAMEWORK) << 2 << false;
+        QTest::newRow("follow, nothing asked") << int(CANDIWIN_FOLLOW_FRAMEWORK) << 0 << false;
+        QTest::newRow("row chosen") << int(CANDIWIN_HORIZONTAL) << 1 << false;
+        QTest::newRow("column chosen") << int(CANDIWIN_VERTICAL) << 2 << true;
+    }
+    void layout_hint_applies_when_following()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, hint);
+        QFETCH(bool, column);
+        apply_mode(CandiWinDispMode(chosen));
+        m_win->slot_kim_SetLookupTableLayout(hint);
+        m_win->slot_kim_SetLookupTable(labels(3), words(3), {}, false, false, 0);
+        m_win->flush_layout();
+        QCOMPARE(table()->isRowHidden(1), !column);
+        QCOMPARE(table()->isColumnHidden(1), column);
+        QCOMPARE(m_win->candidate_item(2) == m_win->cell(2, 0), column);
+        // The next table without a hint goes back to the user's layout.
+        m_win->slot_kim_SetLookupTableLayout(0);
+        m_win->slot_kim_SetLookupTable(labels(3), words(3), {}, false, false, 0);
+        const bool chosenColumn = chosen == CANDIWIN_VERTICAL;
+        QCOMPARE(table()->isRowHidden(1), !chosenColumn);
+        apply_mode(CANDIWIN_HORIZONTAL);
+    }
+
     void cell_text_data()
     {
         QTest::addColumn<QString>("label");

@@ -167,6 +167,40 @@ private slots:
         QVERIFY(testenv::wait_until([&] { return win->isHidden(); }, 10000));
     }
 
+    // fcitx 5's clipboard picker asks for a column. A new user follows the
+    // input method, so the window shows one, and the Wubi table that asks
+    // for nothing gets the row back.
+    void clipboard_picker_shows_a_column()
+    {
+        QCOMPARE(Settings::get_candidate_win_disp_mode(), CANDIWIN_FOLLOW_FRAMEWORK);
+        KimAgent *agent = m_main->kim_agent();
+        QSignalSpy hints(agent, &KimAgent::signal_SetLookupTableLayout);
+        InputWin *win = m_main->input_win();
+        // Empty or not, its history opens in the picker.
+        QVERIFY(m_fcitx->key(QStringLiteral("ctrl+semicolon")));
+        QVERIFY2(testenv::wait_until(
+                     [&] {
+                         return win->isVisible() && win->candidate_count() >= 1 &&
+                                win->display_mode() == CANDIWIN_VERTICAL;
+                     },
+                     10000),
+                 qPrintable(QStringLiteral("hints %1, mode %2, count %3; %4")
+                                .arg(hints.isEmpty() ? -1 : hints.constLast().at(0).toInt())
+                                .arg(int(win->display_mode()))
+                                .arg(win->candidate_count())
+                                .arg(m_fcitx->log().right(2000))));
+        QCOMPARE(hints.constLast().at(0).toInt(), 1);
+        QCOMPARE(win->candidate_item(0), win->cell(0, 0));
+        QVERIFY(m_fcitx->key(QStringLiteral("Escape")));
+        QVERIFY(testenv::wait_until([&] { return win->isHidden(); }, 10000));
+
+        QVERIFY(m_fcitx->type(QStringLiteral("g")));
+        QVERIFY(testenv::wait_until(
+            [&] { return win->isVisible() && win->display_mode() == CANDIWIN_HORIZONTAL; }, 10000));
+        QVERIFY(m_fcitx->key(QStringLiteral("Escape")));
+        QVERIFY(testenv::wait_until([&] { return win->isHidden(); }, 10000));
+    }
+
     void toolbar_follows_the_input_method()
     {
         QWidget *toolbar = top_level("IndicateWin");

@@ -37,7 +37,7 @@ QVariantMap restore_values()
     m["showRealtimeHelp"] = true;
     m["hideToolbar"] = false;
     m["toolbarTransparency"] = 0;
-    m["candiWinDispMode"] = 0;
+    m["candiWinDispMode"] = int(CANDIWIN_FOLLOW_FRAMEWORK);
     m["separateChar"] = int('.');
     m["useGradientColor"] = false;
     m["useBgImage"] = false;
