@@ -21,8 +21,5 @@ struct FrameLook
     QColor background;
 };
 
-// The look the settings store holds now.
-FrameLook frame_look_from_settings();
-
 // The style sheet for the frame with that object name.
 QString candidate_frame_style(const QString &objectName, const FrameLook &look);

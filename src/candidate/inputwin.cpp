@@ -14,6 +14,7 @@
 #include "common/screens.h"
 #include "common/stylesheet.h"
 #include "dict/dictquery.h"
+#include "settings/framelook.h"
 #include "settings/settings.h"
 #include "toolbar/panelstatus.h"
 

@@ -1,13 +1,10 @@
 #include "common/accessibletexts.h"
 
-#include "keyboard/keygeometry.h"
 #include "toolbar/statustexts.h"
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <climits>
-
-namespace {
 
 QString join_parts(const QStringList &parts)
 {
@@ -17,6 +14,8 @@ QString join_parts(const QStringList &parts)
             kept << p;
     return kept.join(QStringLiteral("，"));
 }
+
+namespace {
 
 // The selection key of a label: the skin's or fcitx's separator after it
 // ("1." or "1、") and the padding the window adds are not part of it.
@@ -84,28 +83,6 @@ QString panel_button_name(const QString &objectName, const PanelButtonState &s)
         if (objectName == QLatin1String(f.objectName))
             return QString::fromUtf8(f.name);
     return QString();
-}
-
-AccessibleText keyboard_key_text(int id, const QString &cap, const QString &normal,
-                                 const QString &shift)
-{
-    static const struct
-    {
-        int id;
-        const char *name;
-    } special[] = {
-        {vkgeo::kIdBackspace, "退格"}, {vkgeo::kIdTab, "制表"},   {vkgeo::kIdCaps, "大写锁定"},
-        {vkgeo::kIdEnter, "回车"},     {vkgeo::kIdShift, "上档"}, {vkgeo::kIdInsert, "插入"},
-        {vkgeo::kIdDel, "删除"},       {vkgeo::kIdSpace, "空格"}, {vkgeo::kIdEsc, "退出"},
-    };
-    for (const auto &k : special)
-        if (k.id == id)
-            return {QString::fromUtf8(k.name), QString()};
-    if (normal.isEmpty())
-        return {cap, shift.isEmpty() ? QString() : QStringLiteral("上档 ") + shift};
-    return {normal,
-            join_parts({cap.isEmpty() || cap == normal ? QString() : QStringLiteral("键 ") + cap,
-                        shift.isEmpty() ? QString() : QStringLiteral("上档 ") + shift})};
 }
 
 QString name_from_label_text(const QString &labelText)

@@ -9,6 +9,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct AccessibleText
@@ -47,12 +48,8 @@ struct PanelButtonState
 // Empty for an object name that is not a panel button.
 QString panel_button_name(const QString &objectName, const PanelButtonState &state);
 
-// One key of the on-screen keyboard (id as in keyboard/keygeometry.h): a
-// special key by its function in Chinese ("退格", "空格", ...); a symbol key
-// by the symbol it types in the current layout, described by its cap and
-// its shifted symbol, or by its cap when the layout gives it no symbol.
-AccessibleText keyboard_key_text(int id, const QString &cap, const QString &normal,
-                                 const QString &shift);
+// The non-empty parts, joined as a screen reader reads a list ("，").
+QString join_parts(const QStringList &parts);
 
 // A control's name taken from the label beside it: without mnemonic "&",
 // mark-up, surrounding blanks and a trailing colon.

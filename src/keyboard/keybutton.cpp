@@ -1,6 +1,6 @@
 #include "keyboard/keybutton.h"
 
-#include "common/accessibletexts.h"
+#include "keyboard/keytexts.h"
 
 #include <QPainter>
 

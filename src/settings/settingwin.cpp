@@ -11,6 +11,7 @@
 #include "common/messagebox.h"
 #include "keyboard/keypad.h"
 #include "settings/customkeydialog.h"
+#include "settings/framelook.h"
 #include "settings/settings.h"
 #include "settings/settingwin_bindings.h"
 #include "settings/settingwin_preview.h"

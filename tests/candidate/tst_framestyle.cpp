@@ -3,6 +3,7 @@
 // Qt for each look, and the colour spelling every sheet shares.
 #include "candidate/framestyle.h"
 #include "common/csscolor.h"
+#include "settings/framelook.h"
 #include "settings/settings.h"
 
 #include <QtTest>

@@ -2,6 +2,7 @@
 // settings controls.
 #include "common/accessibletexts.h"
 #include "keyboard/keygeometry.h"
+#include "keyboard/keytexts.h"
 
 #include <QtTest>
 
