@@ -11,7 +11,7 @@
 // its signal.
 #pragma once
 
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "app/logging.h"
 #include "app/mainprogram.h"
 #include "app/process.h"
-#include "common/accessibility.h"
+#include "a11y/accessibility.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "common/hidpi.h"

@@ -7,7 +7,7 @@
 #include "backup/backupdialog.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/inputwin.h"
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "dict/dictquerywin.h"

@@ -3,7 +3,7 @@
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/inputwin.h"
-#include "common/accessibletexts.h"
+#include "a11y/accessibletexts.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -11,8 +11,8 @@
 // pixels, edge to edge.
 #pragma once
 
-#include "candidate/framestyle.h"
-#include "candidate/skin.h"
+#include "skin/framestyle.h"
+#include "skin/skin.h"
 
 #include <QFrame>
 #include <QPixmap>

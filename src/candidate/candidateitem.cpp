@@ -4,7 +4,7 @@
 #include "candidate/labelbox.h"
 #include "common/csscolor.h"
 #include "common/stylesheet.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "candidate/candidateframe.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
-#include "candidate/framestyle.h"
+#include "skin/framestyle.h"
 #include "candidate/preeditlabel.h"
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/globals.h"
@@ -16,7 +16,7 @@
 #include "dict/dictquery.h"
 #include "settings/framelook.h"
 #include "settings/settings.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "candidate/candidatelogic.h"
-#include "candidate/skin.h"
+#include "skin/skin.h"
 #include "common/tarneltypes.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
 // What a screen reader says for a key of the on-screen keyboard.
 #pragma once
 
-#include "common/accessibletexts.h"
+#include "a11y/accessibletexts.h"
 
 #include <QString>
 

@@ -2,6 +2,6 @@
 // "default"), for the window and for the settings window's preview.
 #pragma once
 
-#include "candidate/framestyle.h"
+#include "skin/framestyle.h"
 
 FrameLook frame_look_from_settings();

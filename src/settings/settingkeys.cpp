@@ -1,7 +1,7 @@
 // The key table and the accessors its rows use to reach the store's fields.
 #include "settings/settingkeys.h"
 
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "settings/settings.h"
 
 #include <QColor>

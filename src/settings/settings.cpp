@@ -1,7 +1,7 @@
 // The store's data, its getters and setters and the whole-store operations.
 #include "settings/settings.h"
 
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 
 #include <QDebug>
 #include <QMutex>

@@ -2,7 +2,7 @@
 // skin scans.
 #include "settings/settings.h"
 
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "settings/configinicheck.h"
 #include "settings/iniutf8codec.h"

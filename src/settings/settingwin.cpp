@@ -1,7 +1,7 @@
 #include "settings/settingwin.h"
 
-#include "candidate/framestyle.h"
-#include "candidate/skinchoice.h"
+#include "skin/framestyle.h"
+#include "skin/skinchoice.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"

@@ -1,6 +1,6 @@
 #include "settings/settingwin_preview.h"
 
-#include "candidate/skin.h"
+#include "skin/skin.h"
 #include "common/datadir.h"
 #include "common/hidpi.h"
 

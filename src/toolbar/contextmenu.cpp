@@ -6,7 +6,7 @@
 #include "common/placement.h"
 #include "common/screens.h"
 #include "settings/settings.h"
-#include "toolbar/statustexts.h"
+#include "status/statustexts.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #include "toolbar/systraymenu.h"
 
-#include "candidate/skin.h"
-#include "candidate/skinchoice.h"
+#include "skin/skin.h"
+#include "skin/skinchoice.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"
 #include "fcitx/fcitxcontract.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/tarneltypes.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include <QString>
 #include <QStringList>

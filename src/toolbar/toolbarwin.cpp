@@ -1,7 +1,7 @@
 // The toolbar window. The panel status values live in panelstatus.cpp.
 #include "toolbar/toolbarwin.h"
 
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"
@@ -12,7 +12,7 @@
 #include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
-#include "toolbar/statustexts.h"
+#include "status/statustexts.h"
 #include "toolbar/toolbarwin_form.h"
 
 #include <QAction>

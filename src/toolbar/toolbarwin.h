@@ -1,12 +1,12 @@
 // The floating status toolbar. It keeps the panel status values up to date
-// (toolbar/panelstatus.h); its static accessors forward to them for the
+// (status/panelstatus.h); its static accessors forward to them for the
 // callers that reach them through the toolbar.
 #pragma once
 
-#include "candidate/skin.h"
+#include "skin/skin.h"
 #include "common/tarneltypes.h"
 #include "fcitx/fcitxproperty.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include <QMap>
 #include <QPoint>

@@ -9,7 +9,7 @@
 #include "app/colorschemeportal.h"
 #include "app/mainprogram.h"
 #include "candidate/inputwin.h"
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "fcitxstandin.h"
 #include "panelprocess.h"
 #include "settings/settings.h"

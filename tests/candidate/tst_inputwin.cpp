@@ -2,11 +2,11 @@
 // kimpanel update, how it sizes and places itself, and the mouse.
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
-#include "candidate/skin.h"
+#include "skin/skin.h"
 #include "common/datadir.h"
 #include "settings/settings.h"
 #include "testenv.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 #include "toolbar/systraymenu.h"
 
 #include <QLabel>

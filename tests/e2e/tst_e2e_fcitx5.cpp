@@ -14,7 +14,7 @@
 #include "fcitx5session.h"
 #include "settings/settings.h"
 #include "testenv.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 #include "xwindow.h"
 
 #include <QApplication>

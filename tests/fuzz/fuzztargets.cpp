@@ -2,7 +2,7 @@
 
 #include "backup/backupworker.h"
 #include "candidate/candidatelogic.h"
-#include "candidate/skin.h"
+#include "skin/skin.h"
 #include "convert/crc32.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/userwordfile.h"

@@ -3,7 +3,7 @@
 // prompts, the shortcut lists, the background rules and previews, the hover
 // tips, the custom-key flow, Cancel versus OK, and a full round trip
 // through config.ini and fcitx's files.
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "keyboard/keybutton.h"

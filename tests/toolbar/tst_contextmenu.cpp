@@ -7,7 +7,7 @@
 #include "modaldialogs.h"
 #include "settings/settings.h"
 #include "testenv.h"
-#include "toolbar/statustexts.h"
+#include "status/statustexts.h"
 
 #include <QAction>
 #include <QCursor>

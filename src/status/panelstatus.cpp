@@ -1,4 +1,4 @@
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include "settings/settings.h"
 

@@ -1,6 +1,6 @@
 // What a screen reader hears for candidates, panel buttons, keyboard keys and
 // settings controls.
-#include "common/accessibletexts.h"
+#include "a11y/accessibletexts.h"
 #include "keyboard/keygeometry.h"
 #include "keyboard/keytexts.h"
 

@@ -1,4 +1,4 @@
-#include "candidate/framestyle.h"
+#include "skin/framestyle.h"
 
 #include "common/csscolor.h"
 

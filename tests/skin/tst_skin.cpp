@@ -1,4 +1,4 @@
-#include "candidate/skin.h"
+#include "skin/skin.h"
 #include "common/datadir.h"
 #include "testenv.h"
 

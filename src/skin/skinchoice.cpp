@@ -1,4 +1,4 @@
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 
 #include "common/datadir.h"
 

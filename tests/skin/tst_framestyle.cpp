@@ -1,7 +1,7 @@
 // The candidate frame drawn from the settings: the exact sheet the window
 // (#frameBg) and the settings window's preview (#framCandidateWin) hand to
 // Qt for each look, and the colour spelling every sheet shares.
-#include "candidate/framestyle.h"
+#include "skin/framestyle.h"
 #include "common/csscolor.h"
 #include "settings/framelook.h"
 #include "settings/settings.h"

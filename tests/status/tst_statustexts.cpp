@@ -1,5 +1,5 @@
 // Texts of the status toolbar and the context menu.
-#include "toolbar/statustexts.h"
+#include "status/statustexts.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 #include "backup/backupdialog.h"
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
-#include "common/accessibility.h"
+#include "a11y/accessibility.h"
 #include "dict/dictquerywin.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/keybutton.h"
@@ -17,7 +17,7 @@
 #include "settings/customkeydialog.h"
 #include "settings/settings.h"
 #include "settings/settingwin.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -1,6 +1,6 @@
-#include "common/accessibility.h"
+#include "a11y/accessibility.h"
 
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

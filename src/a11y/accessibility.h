@@ -2,7 +2,7 @@
 // Qt names what has text of its own (menus, check boxes, labelled buttons);
 // this adds what it cannot know:
 //   - the panel's icon buttons (toolbar, candidate window, paging, close)
-//     are named by function and shown state (common/accessibletexts.h); a
+//     are named by function and shown state (a11y/accessibletexts.h); a
 //     change of state is a change of name, and is said as a notification
 //     too, since screen readers follow names only where the focus is;
 //   - a control without text of its own (spin box, combo box, line edit,
@@ -10,7 +10,7 @@
 // Nothing here takes focus or changes what a window shows.
 #pragma once
 
-#include "common/accessibletexts.h"
+#include "a11y/accessibletexts.h"
 
 class QLabel;
 class QWidget;

@@ -1,7 +1,7 @@
 // The panel status values: process-wide statics read by every window.
 #include "settings/settings.h"
 #include "testenv.h"
-#include "toolbar/panelstatus.h"
+#include "status/panelstatus.h"
 
 #include <QSettings>
 #include <QtTest>

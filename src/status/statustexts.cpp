@@ -1,4 +1,4 @@
-#include "toolbar/statustexts.h"
+#include "status/statustexts.h"
 
 QString input_mode_text(int mode, int capsFlg, CharFontMode font)
 {

@@ -1,6 +1,6 @@
-#include "common/accessibletexts.h"
+#include "a11y/accessibletexts.h"
 
-#include "toolbar/statustexts.h"
+#include "status/statustexts.h"
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>

@@ -1,7 +1,7 @@
 // What a screen reader says for the panel's controls: the names and
 // descriptions of candidates, toolbar buttons, keyboard keys and settings
 // controls, decided here without widgets so that every rule is checked on
-// its own. The windows' accessibility glue (common/accessibility.h,
+// its own. The windows' accessibility glue (a11y/accessibility.h,
 // candidate/candidateaccessible.h) only hands these texts to Qt.
 #pragma once
 
