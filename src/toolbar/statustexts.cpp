@@ -1,5 +1,10 @@
 #include "toolbar/statustexts.h"
 
+int vk_menu_row(int mode)
+{
+    return mode >= VK_PC && mode < kVkMenuRowCount ? mode : -1;
+}
+
 QString input_mode_text(int mode, int capsFlg, CharFontMode font)
 {
     const bool trad = font == FONT_TRAD;

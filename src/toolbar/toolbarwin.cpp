@@ -4,7 +4,6 @@
 #include "candidate/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
-#include "common/lazyicon.h"
 #include "common/placement.h"
 #include "common/screens.h"
 #include "common/sound.h"
@@ -12,6 +11,7 @@
 #include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
+#include "toolbar/menumark.h"
 #include "toolbar/statustexts.h"
 #include "toolbar/toolbarwin_form.h"
 
@@ -28,7 +28,6 @@
 
 namespace {
 
-const char *const kCheckedIcon = ":/image/toolbar/checked.png";
 const char *const kModeStyle =
     "border-image: url(:/image/transparent.png);font: 12pt \"Ubuntu\";color: rgb(55, 126, 236);";
 const char *const kTipStyle =
@@ -43,6 +42,7 @@ const char *const kVkLayoutNames[] = {
     "标点符号", "数字序号", "数学符号", "单位符号", "制表符号", "特殊符号",   "用户符号",
 };
 constexpr int kVkLayoutCount = int(sizeof kVkLayoutNames / sizeof kVkLayoutNames[0]);
+static_assert(kVkLayoutCount == kVkMenuRowCount, "one menu row per keyboard layout");
 
 QString shortcut_name(CustomShortcutFunction func)
 {
@@ -89,7 +89,7 @@ ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
         act->setData(i);
         m_vkMenu->addAction(act);
     }
-    mark_vk_action(VK_PC);
+    mark_menu_row(m_vkActionGroup->actions(), vk_menu_row(VK_PC));
     connect(m_vkActionGroup, &QActionGroup::triggered, this, &ToolbarWin::slot_vk_mode_triggered);
 
     slot_load_setting_data();
@@ -522,13 +522,6 @@ void ToolbarWin::slot_kb_caps_changed(int capsFlag)
 
 // ---- keyboard-layout menu -----------------------------------------------------
 
-void ToolbarWin::mark_vk_action(int index)
-{
-    const QList<QAction *> actions = m_vkActionGroup->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        actions.at(i)->setIcon(i == index ? lazy_icon(QLatin1String(kCheckedIcon)) : QIcon());
-}
-
 void ToolbarWin::show_keyboard_menu(const QPoint &mouse)
 {
     m_vkMenu->popup(popup_pos(mouse, m_vkMenu->sizeHint(), screens::monitor_at(mouse)));
@@ -540,15 +533,13 @@ void ToolbarWin::slot_vk_mode_triggered(QAction *action)
     const int index = m_vkActionGroup->actions().indexOf(action);
     if (index < 0)
         return;
-    mark_vk_action(index);
+    mark_menu_row(m_vkActionGroup->actions(), index);
     emit signal_open_vk(VirtualKeyboardMode(index));
 }
 
 void ToolbarWin::slot_vk_mode_changed(VirtualKeyboardMode mode)
 {
-    // A picker mode of the settings window (or anything else out of range)
-    // is no layout of this menu: no mark.
-    mark_vk_action(mode >= 0 && mode < kVkLayoutCount ? int(mode) : -1);
+    mark_menu_row(m_vkActionGroup->actions(), vk_menu_row(mode));
 }
 
 void ToolbarWin::slot_key_pressed(int key)

@@ -112,7 +112,6 @@ private:
     void update_char_set_ico();
     void rebuild_tips();
     void show_keyboard_menu(const QPoint &mouse);
-    void mark_vk_action(int index);
     void move_toolbar(const QPoint &pos);
     void fcitx_inputmethod_updated(FcitxImReport im);
     void play_click_sound();

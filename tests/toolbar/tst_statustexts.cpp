@@ -34,6 +34,25 @@ private slots:
         QCOMPARE(input_mode_text(mode, caps, CharFontMode(font)), text);
     }
 
+    void vk_menu_row_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("row");
+        QTest::newRow("pc, the first row") << int(VK_PC) << 0;
+        QTest::newRow("greek") << int(VK_GREEK) << 1;
+        QTest::newRow("user symbols, the last row") << int(VK_USER) << 13;
+        QTest::newRow("character picker") << int(VK_CUSTOM_CHAR) << -1;
+        QTest::newRow("mark picker") << int(VK_CUSTOM_MARK) << -1;
+        QTest::newRow("none") << -1 << -1;
+        QTest::newRow("out of range") << 99 << -1;
+    }
+    void vk_menu_row()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, row);
+        QCOMPARE(::vk_menu_row(mode), row);
+    }
+
     void quick_commands()
     {
         const QString text = quick_command_text();
