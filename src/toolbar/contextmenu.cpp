@@ -24,7 +24,6 @@ const char *const kMenuStyle =
     "QMenu::item:selected:enabled{background-color:#DFDFDF;color: rgb(56, 56, 56)}"
     "QMenu::item:!enabled{color: rgba(56, 56, 56, 128);}";
 
-
 void style_menu(QMenu *menu)
 {
     menu->setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
