@@ -1,15 +1,14 @@
 #include "keyboard/keyboard.h"
 
-#include "common/placement.h"
 #include "common/screens.h"
 #include "common/sound.h"
+#include "common/windowdragger.h"
 #include "keyboard/keybutton.h"
 #include "keyboard/keygeometry.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
 
 #include <QDebug>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -27,6 +26,17 @@ bool is_letter_key(int idx)
 
 Keyboard::Keyboard(VirtualKeyboardMode mode, QWidget *parent) : KeyPad(mode, parent)
 {
+    // Dragged by the background between the keys and kept on the monitor
+    // that holds its middle, like the toolbar; only while it shows one of
+    // the user-visible layouts.
+    new WindowDragger(
+        this, WindowDragger::Grip::Body,
+        [this](const QPoint &carried) {
+            if (int(work_mode()) <= kLastUserLayout)
+                move(screens::keep_on_monitor(carried, size()));
+        },
+        WindowDragger::Origin::Press);
+
     if (mode == VK_PC) {
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::WindowDoesNotAcceptFocus);
@@ -249,37 +259,4 @@ void Keyboard::switch_caps_flg(int capsFlg)
 int Keyboard::get_caps_flg()
 {
     return x11_caps_lock_indicator();
-}
-
-void Keyboard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_lastPosX = qRound(event->screenPos().x());
-        m_lastPosY = qRound(event->screenPos().y());
-        m_dragPos = pos();
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void Keyboard::mouseMoveEvent(QMouseEvent *event)
-{
-    if (int(work_mode()) <= kLastUserLayout && m_dragging) {
-        const int x = qRound(event->screenPos().x());
-        const int y = qRound(event->screenPos().y());
-        // Like the toolbar: kept on the monitor that holds its middle.
-        m_dragPos += QPoint(x - m_lastPosX, y - m_lastPosY);
-        move(
-            keep_inside(m_dragPos, size(), screens::monitor_at(QRect(m_dragPos, size()).center())));
-        m_lastPosX = x;
-        m_lastPosY = y;
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void Keyboard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
 }

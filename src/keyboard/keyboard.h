@@ -46,9 +46,6 @@ public slots:
 
 protected:
     void handle_key_clicked(int idx) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void init_fixed_key_value();
@@ -61,12 +58,6 @@ private:
     // Opens the injector's display and reads Caps Lock, once.
     void ensure_x11_ready();
 
-    bool m_dragging = false;
-    int m_lastPosX = 0;
-    int m_lastPosY = 0;
-    // Where the pointer has carried the keyboard in this drag, before it is
-    // kept on a monitor (see the toolbar's drag).
-    QPoint m_dragPos;
     std::array<QChar, 9> m_specialChars{}; // ids 47 to 55
     bool m_shiftFlg = false;
     int m_capsFlg = 0;

@@ -7,6 +7,7 @@
 #include "common/placement.h"
 #include "common/screens.h"
 #include "common/sound.h"
+#include "common/windowdragger.h"
 #include "fcitx/fcitxcontract.h"
 #include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
@@ -24,7 +25,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
@@ -71,9 +71,12 @@ ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
 
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    // Held back at a monitor's edge, it still crosses onto the next monitor
+    // once the pointer has carried most of it there: placed from the press.
+    new WindowDragger(
+        this, WindowDragger::Grip::ChildrenAndMoves,
+        [this](const QPoint &carried) { move_toolbar(carried); }, WindowDragger::Origin::Press);
 
-    m_dragging = false;
-    m_dragged = false;
     m_tipShown = false;
     m_extended = true;
 
@@ -560,11 +563,10 @@ void ToolbarWin::slot_button_pressed(int button)
 
 // ---- placement ------------------------------------------------------------------
 
-// The toolbar belongs to the monitor that holds its middle: dragged across
-// the border between two monitors, it moves over once most of it is there.
+// The toolbar belongs to the monitor that holds its middle.
 void ToolbarWin::move_toolbar(const QPoint &pos)
 {
-    move(keep_inside(pos, size(), screens::monitor_at(QRect(pos, size()).center())));
+    move(screens::keep_on_monitor(pos, size()));
 }
 
 // ---- mouse, context menus and tips ----------------------------------------------
@@ -572,45 +574,6 @@ void ToolbarWin::move_toolbar(const QPoint &pos)
 bool ToolbarWin::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton) {
-            m_dragging = true;
-            m_dragged = false;
-            m_lastMousePos = me->globalPos();
-            m_dragPos = pos();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (m_dragging && (me->buttons() & Qt::LeftButton)) {
-            const QPoint delta = me->globalPos() - m_lastMousePos;
-            if (!delta.isNull()) {
-                m_lastMousePos = me->globalPos();
-                m_dragPos += delta;
-                move_toolbar(m_dragPos);
-                m_dragged = true;
-            }
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && m_dragging) {
-            m_dragging = false;
-            if (m_dragged) {
-                m_dragged = false;
-                // The drag is not a click: the button must not fire, and it
-                // must not stay drawn pressed either.
-                if (auto *b = qobject_cast<QAbstractButton *>(watched))
-                    b->setDown(false);
-                return true;
-            }
-        }
-        break;
-    }
     case QEvent::ContextMenu:
         if (watched == ui->btnKeyboard)
             show_keyboard_menu(QCursor::pos());
