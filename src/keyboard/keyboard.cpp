@@ -168,52 +168,36 @@ void Keyboard::handle_key_clicked(int idx)
     if (idx < 0 || idx >= vkgeo::kKeyCount)
         return;
     const int mode = int(work_mode());
-    if (mode >= VK_PC && mode <= VK_SPECIAL) {
-        handle_fixed_keyboard_input_clicked(idx);
-    } else if (mode == VK_USER) {
-        handle_userChar_keyboard_input_clicked(idx);
-    } else {
+    if (mode < VK_PC || mode > VK_USER) {
         KeyPad::handle_key_clicked(idx);
+        return;
     }
-}
-
-void Keyboard::handle_fixed_keyboard_input_clicked(int idx)
-{
-    QString text;
-    if (idx >= vkgeo::kSymbolKeyCount) {
-        const QChar c = m_specialChars[size_t(idx - vkgeo::kSymbolKeyCount)];
-        if (!c.isNull())
-            text = QString(c);
-    } else if (m_curTable) {
-        const vklayout::KeySymbols &row = (*m_curTable)[size_t(idx)];
-        // Letters always type their normal symbol: in the symbol layouts the
-        // shifted letter is only shown, and on the PC layout case follows
-        // the server's Caps Lock.
-        if (is_letter_key(idx))
-            text = row.normal;
-        else
-            text = m_shiftFlg ? row.shift : row.normal;
-    }
+    const QString text = key_text(idx);
     update_shift_flg(idx);
     if (idx != vkgeo::kIdShift && !text.isEmpty())
         report_key_event_to_x11(text, KEY_EVENT_CLICK);
 }
 
-void Keyboard::handle_userChar_keyboard_input_clicked(int idx)
+QString Keyboard::key_text(int idx) const
 {
-    QString text;
     if (idx >= vkgeo::kSymbolKeyCount) {
         const QChar c = m_specialChars[size_t(idx - vkgeo::kSymbolKeyCount)];
-        if (!c.isNull())
-            text = QString(c);
-    } else {
+        return c.isNull() ? QString() : QString(c);
+    }
+    if (work_mode() == VK_USER) {
         // The user layout shows the custom symbols but types the PC keys.
         const vklayout::KeySymbols &row = vklayout::fixed_layout(VK_PC)[size_t(idx)];
-        text = m_shiftFlg ? row.shift : row.normal;
+        return m_shiftFlg ? row.shift : row.normal;
     }
-    update_shift_flg(idx);
-    if (idx != vkgeo::kIdShift && !text.isEmpty())
-        report_key_event_to_x11(text, KEY_EVENT_CLICK);
+    if (!m_curTable)
+        return QString();
+    const vklayout::KeySymbols &row = (*m_curTable)[size_t(idx)];
+    // Letters always type their normal symbol: in the symbol layouts the
+    // shifted letter is only shown, and on the PC layout case follows the
+    // server's Caps Lock.
+    if (is_letter_key(idx))
+        return row.normal;
+    return m_shiftFlg ? row.shift : row.normal;
 }
 
 void Keyboard::update_shift_flg(int idx)

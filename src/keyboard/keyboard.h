@@ -49,8 +49,9 @@ protected:
 
 private:
     void init_fixed_key_value();
-    void handle_fixed_keyboard_input_clicked(int idx);
-    void handle_userChar_keyboard_input_clicked(int idx);
+    // What a key of the layout shown types: a special key its control
+    // character, a symbol key its symbol (empty: nothing to type).
+    QString key_text(int idx) const;
     void update_shift_flg(int idx);
     void show_at_home();
     void style_caps_key();
