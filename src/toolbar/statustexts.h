@@ -4,6 +4,7 @@
 #include "common/tarneltypes.h"
 
 #include <QString>
+#include <QStringList>
 
 // The input-mode button's text: Caps Lock on reads "大写字母" whatever the
 // mode; otherwise the mode's name. Traditional output writes both in
@@ -15,6 +16,15 @@ QString input_mode_text(int mode, int capsFlg, CharFontMode font);
 // from "PC键盘" to "用户符号" in the order of VirtualKeyboardMode, one row
 // each.
 constexpr int kVkMenuRowCount = VK_USER + 1;
+
+// The rows' texts, in row order. The two menus differ in one name only:
+// the pinyin layout is "拼音符号" on the toolbar and "汉语拼音" in the tray.
+enum class VkMenu
+{
+    Toolbar,
+    Tray
+};
+QStringList vk_menu_texts(VkMenu menu);
 
 // The row of those menus that carries the mark while the keyboard shows
 // mode; -1 for a mode that is no row (the settings window's key pickers, or

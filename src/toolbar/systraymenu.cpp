@@ -23,13 +23,6 @@ namespace {
 const char *const kTrayMenuStyle = "QMenu::item{color: rgb(56, 56, 56);}QMenu::item:selected{"
                                    "background-color:#DFDFDF;color: rgb(56, 56, 56)}";
 
-const char *const kTrayVkLayoutNames[] = {
-    "PC键盘",   "希腊字母", "俄文字母", "注音符号", "汉语拼音", "日文平假名", "日文片假名",
-    "标点符号", "数字序号", "数学符号", "单位符号", "制表符号", "特殊符号",   "用户符号",
-};
-constexpr int kTrayVkLayoutCount = int(sizeof kTrayVkLayoutNames / sizeof kTrayVkLayoutNames[0]);
-static_assert(kTrayVkLayoutCount == kVkMenuRowCount, "one menu row per keyboard layout");
-
 QIcon tray_icon(const char *name)
 {
     return lazy_icon(QStringLiteral(":/image/traymenu/%1.png").arg(QLatin1String(name)));
@@ -67,8 +60,8 @@ SysTrayMenu::SysTrayMenu(QObject *parent) : QSystemTrayIcon(parent)
     m_menuVkMode->setObjectName(QStringLiteral("menuVkMode"));
     m_vkModeGroup = new QActionGroup(this);
     m_vkModeGroup->setExclusive(true);
-    for (int i = 0; i < kTrayVkLayoutCount; ++i)
-        m_menuVkMode->addAction(m_vkModeGroup->addAction(QString::fromUtf8(kTrayVkLayoutNames[i])));
+    for (const QString &text : vk_menu_texts(VkMenu::Tray))
+        m_menuVkMode->addAction(m_vkModeGroup->addAction(text));
     mark_menu_row(m_vkModeGroup->actions(), vk_menu_row(VK_PC));
     connect(m_vkModeGroup, &QActionGroup::triggered, this, &SysTrayMenu::slot_vk_mode_triggered);
 
@@ -230,11 +223,9 @@ void SysTrayMenu::slot_kim_ExecMenu(QStringList entries)
 
 void SysTrayMenu::slot_vk_mode_triggered(QAction *action)
 {
-    const int index = m_vkModeGroup->actions().indexOf(action);
-    if (index < 0)
-        return;
-    mark_menu_row(m_vkModeGroup->actions(), index);
-    emit signal_open_vk(VirtualKeyboardMode(index));
+    const int row = mark_chosen_row(m_vkModeGroup->actions(), action);
+    if (row >= 0)
+        emit signal_open_vk(VirtualKeyboardMode(row));
 }
 
 void SysTrayMenu::slot_vk_mode_changed(VirtualKeyboardMode vkMode)

@@ -37,13 +37,6 @@ const char *const kTipStyle =
 const char *const kVkMenuStyle = "QMenu::item{color: rgb(56, 56, 56);}QMenu::item:selected{"
                                  "background-color:#DFDFDF;color: rgb(56, 56, 56)}";
 
-const char *const kVkLayoutNames[] = {
-    "PC键盘",   "希腊字母", "俄文字母", "注音符号", "拼音符号", "日文平假名", "日文片假名",
-    "标点符号", "数字序号", "数学符号", "单位符号", "制表符号", "特殊符号",   "用户符号",
-};
-constexpr int kVkLayoutCount = int(sizeof kVkLayoutNames / sizeof kVkLayoutNames[0]);
-static_assert(kVkLayoutCount == kVkMenuRowCount, "one menu row per keyboard layout");
-
 QString shortcut_name(CustomShortcutFunction func)
 {
     const QString name = Settings::get_customShortcutFunc_shortcutkey_name(func);
@@ -87,8 +80,9 @@ ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
                              Qt::WindowDoesNotAcceptFocus);
     m_vkActionGroup = new QActionGroup(m_vkMenu);
     m_vkActionGroup->setExclusive(true);
-    for (int i = 0; i < kVkLayoutCount; ++i) {
-        QAction *act = m_vkActionGroup->addAction(QString::fromUtf8(kVkLayoutNames[i]));
+    const QStringList layouts = vk_menu_texts(VkMenu::Toolbar);
+    for (int i = 0; i < layouts.size(); ++i) {
+        QAction *act = m_vkActionGroup->addAction(layouts.at(i));
         act->setData(i);
         m_vkMenu->addAction(act);
     }
@@ -533,11 +527,9 @@ void ToolbarWin::show_keyboard_menu(const QPoint &mouse)
 void ToolbarWin::slot_vk_mode_triggered(QAction *action)
 {
     m_vkMenu->hide();
-    const int index = m_vkActionGroup->actions().indexOf(action);
-    if (index < 0)
-        return;
-    mark_menu_row(m_vkActionGroup->actions(), index);
-    emit signal_open_vk(VirtualKeyboardMode(index));
+    const int row = mark_chosen_row(m_vkActionGroup->actions(), action);
+    if (row >= 0)
+        emit signal_open_vk(VirtualKeyboardMode(row));
 }
 
 void ToolbarWin::slot_vk_mode_changed(VirtualKeyboardMode mode)

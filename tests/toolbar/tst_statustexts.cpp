@@ -34,6 +34,25 @@ private slots:
         QCOMPARE(input_mode_text(mode, caps, CharFontMode(font)), text);
     }
 
+    // The layouts in mode order, the same in both menus but for the pinyin
+    // row's name.
+    void vk_menu_texts()
+    {
+        const QStringList toolbar = ::vk_menu_texts(VkMenu::Toolbar);
+        const QStringList tray = ::vk_menu_texts(VkMenu::Tray);
+        QCOMPARE(toolbar.size(), kVkMenuRowCount);
+        QCOMPARE(tray.size(), kVkMenuRowCount);
+        QCOMPARE(toolbar.at(VK_PC), QStringLiteral("PC键盘"));
+        QCOMPARE(toolbar.at(VK_GREEK), QStringLiteral("希腊字母"));
+        QCOMPARE(toolbar.at(VK_USER), QStringLiteral("用户符号"));
+        QCOMPARE(toolbar.at(VK_PINYIN), QStringLiteral("拼音符号"));
+        QCOMPARE(tray.at(VK_PINYIN), QStringLiteral("汉语拼音"));
+        for (int row = 0; row < kVkMenuRowCount; ++row) {
+            if (row != VK_PINYIN)
+                QCOMPARE(tray.at(row), toolbar.at(row));
+        }
+    }
+
     void vk_menu_row_data()
     {
         QTest::addColumn<int>("mode");
