@@ -33,7 +33,7 @@ public:
         Children,
         // As Children, and the moves of a drag are taken too while the left
         // button is held: the child under the press does not follow the
-        // pointer during the drag (a button stays drawn down until then).
+        // pointer during the drag (a button stays drawn down until the drop).
         ChildrenAndMoves,
     };
 
