@@ -13,6 +13,7 @@
 #include "common/placement.h"
 #include "common/screens.h"
 #include "common/stylesheet.h"
+#include "common/windowdragger.h"
 #include "dict/dictquery.h"
 #include "settings/framelook.h"
 #include "settings/settings.h"
@@ -137,6 +138,11 @@ InputWin::InputWin(QWidget *parent) : QWidget(parent)
     const QList<QWidget *> children = findChildren<QWidget *>();
     for (QWidget *w : children)
         w->installEventFilter(this);
+    // Dragged by any part of it; the cells and buttons keep their clicks.
+    new WindowDragger(this, WindowDragger::Grip::Children, [this](const QPoint &carried) {
+        move(carried);
+        m_atSpot = false;
+    });
 
     slot_load_setting_data();
     // The cells go into the table when the window is first polished or
@@ -1130,38 +1136,6 @@ bool InputWin::event(QEvent *event)
 bool InputWin::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton) {
-            m_dragging = true;
-            m_lastDragPos = me->globalPos();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        if (m_dragging) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            const QPoint delta = me->globalPos() - m_lastDragPos;
-            if (!delta.isNull()) {
-                move(pos() + delta);
-                m_lastDragPos = me->globalPos();
-                m_dragged = true;
-                m_atSpot = false;
-            }
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton) {
-            m_dragging = false;
-            if (m_dragged) {
-                m_dragged = false;
-                return true;
-            }
-        }
-        break;
-    }
     case QEvent::Leave:
         if (watched->metaObject()->className() == QByteArrayLiteral("CandidateItem"))
             m_dictWin->hide();

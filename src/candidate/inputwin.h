@@ -193,9 +193,6 @@ private:
     QTimer *m_caretTimer = nullptr;
     QTimer *m_auxHideTimer = nullptr;
     bool m_userWordMode = false;
-    bool m_dragging = false;
-    bool m_dragged = false;
-    QPoint m_lastDragPos;
     int m_winWidth = 0;
     int m_winHeight = 0;
     QString m_curSkinId;

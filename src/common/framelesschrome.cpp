@@ -1,7 +1,6 @@
 #include "common/framelesschrome.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace chrome {
@@ -27,53 +26,3 @@ void show_close_hover(QPushButton *close, bool hovered, bool windowActive)
 }
 
 } // namespace chrome
-
-WindowDragger::WindowDragger(QWidget *window) : m_window(window)
-{
-    window->installEventFilter(this);
-}
-
-bool WindowDragger::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_window)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        return press(static_cast<QMouseEvent *>(event));
-    case QEvent::MouseMove:
-        return move(static_cast<QMouseEvent *>(event));
-    case QEvent::MouseButtonRelease:
-        return release(static_cast<QMouseEvent *>(event));
-    default:
-        return false;
-    }
-}
-
-bool WindowDragger::press(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return false;
-    m_dragging = true;
-    m_lastGlobalPos = event->globalPos();
-    event->accept();
-    return true;
-}
-
-bool WindowDragger::move(QMouseEvent *event)
-{
-    if (!m_dragging)
-        return false;
-    m_window->move(m_window->pos() + event->globalPos() - m_lastGlobalPos);
-    m_lastGlobalPos = event->globalPos();
-    event->accept();
-    return true;
-}
-
-bool WindowDragger::release(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_dragging)
-        return false;
-    m_dragging = false;
-    event->accept();
-    return true;
-}

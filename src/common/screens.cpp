@@ -41,6 +41,11 @@ QRect monitor_at(const QPoint &point)
     return i < 0 ? QRect() : rects.at(i);
 }
 
+QPoint keep_on_monitor(const QPoint &pos, const QSize &size)
+{
+    return keep_inside(pos, size, monitor_at(QRect(pos, size).center()));
+}
+
 QPoint logical_from_device(const QPoint &device)
 {
     QVector<ScreenScale> scales;

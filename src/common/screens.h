@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QVector>
 
 namespace screens {
@@ -20,6 +21,11 @@ QRect primary_monitor();
 // nearest one for a point off every monitor); empty when Qt knows no screen,
 // which the placement rules take as "no constraint".
 QRect monitor_at(const QPoint &point);
+
+// Where a window of size goes when it is carried to pos: whole on the
+// monitor that holds its middle. Dragged across the border between two
+// monitors, it moves over once most of it is there.
+QPoint keep_on_monitor(const QPoint &pos, const QSize &size);
 
 // fcitx reports the text cursor in device pixels; this is the same position
 // in the logical coordinates that widgets are moved in. The same point

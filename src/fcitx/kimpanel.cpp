@@ -2,32 +2,27 @@
 
 #include "fcitx/kimagent.h"
 
-#include <QMetaObject>
-
 KimPanel::KimPanel(KimAgent *agent) : QDBusAbstractAdaptor(agent)
 {
     setAutoRelaySignals(true);
 }
 
-KimPanel2::KimPanel2(KimAgent *agent) : QDBusAbstractAdaptor(agent)
+KimPanel2::KimPanel2(KimAgent *agent) : QDBusAbstractAdaptor(agent), m_agent(agent)
 {
     setAutoRelaySignals(true);
 }
 
 void KimPanel2::SetSpotRect(int x, int y, int w, int h)
 {
-    QMetaObject::invokeMethod(parent(), "slot_SetSpotLocation", Q_ARG(int, x), Q_ARG(int, y),
-                              Q_ARG(int, w), Q_ARG(int, h));
+    m_agent->slot_SetSpotLocation(x, y, w, h);
 }
 
 void KimPanel2::SetLookupTable(const QStringList &label, const QStringList &text,
                                const QStringList &attr, bool hasPrev, bool hasNext, int cursor,
                                int layout)
 {
-    QMetaObject::invokeMethod(parent(), "slot_SetLookupTableLayout", Q_ARG(int, layout));
-    QMetaObject::invokeMethod(parent(), "slot_SetLookupTable", Q_ARG(QStringList, label),
-                              Q_ARG(QStringList, text), Q_ARG(QStringList, attr),
-                              Q_ARG(bool, hasPrev), Q_ARG(bool, hasNext), Q_ARG(int, cursor));
+    m_agent->slot_SetLookupTableLayout(layout);
+    m_agent->slot_SetLookupTable(label, text, attr, hasPrev, hasNext, cursor);
 }
 
 void KimPanel2::SetRelativeSpotRect(int x, int y, int w, int h)
@@ -37,6 +32,5 @@ void KimPanel2::SetRelativeSpotRect(int x, int y, int w, int h)
 
 void KimPanel2::SetRelativeSpotRectV2(int x, int y, int w, int h, double scale)
 {
-    QMetaObject::invokeMethod(parent(), "slot_SetRelativeSpotLocation", Q_ARG(int, x),
-                              Q_ARG(int, y), Q_ARG(int, w), Q_ARG(int, h), Q_ARG(double, scale));
+    m_agent->slot_SetRelativeSpotLocation(x, y, w, h, scale);
 }

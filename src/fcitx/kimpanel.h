@@ -100,4 +100,9 @@ public slots:
 
 signals:
     void PanelCreated2();
+
+private:
+    // The agent that owns this adaptor; fcitx's calls go to it as typed
+    // calls, so a renamed or changed slot fails the build, not a call.
+    KimAgent *m_agent;
 };

@@ -1,15 +1,14 @@
 #include "keyboard/keyboard.h"
 
-#include "common/placement.h"
 #include "common/screens.h"
 #include "common/sound.h"
+#include "common/windowdragger.h"
 #include "keyboard/keybutton.h"
 #include "keyboard/keygeometry.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
 
 #include <QDebug>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -27,6 +26,17 @@ bool is_letter_key(int idx)
 
 Keyboard::Keyboard(VirtualKeyboardMode mode, QWidget *parent) : KeyPad(mode, parent)
 {
+    // Dragged by the background between the keys and kept on the monitor
+    // that holds its middle, like the toolbar; only while it shows one of
+    // the user-visible layouts.
+    new WindowDragger(
+        this, WindowDragger::Grip::Body,
+        [this](const QPoint &carried) {
+            if (int(work_mode()) <= kLastUserLayout)
+                move(screens::keep_on_monitor(carried, size()));
+        },
+        WindowDragger::Origin::Press);
+
     if (mode == VK_PC) {
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::WindowDoesNotAcceptFocus);
@@ -158,52 +168,36 @@ void Keyboard::handle_key_clicked(int idx)
     if (idx < 0 || idx >= vkgeo::kKeyCount)
         return;
     const int mode = int(work_mode());
-    if (mode >= VK_PC && mode <= VK_SPECIAL) {
-        handle_fixed_keyboard_input_clicked(idx);
-    } else if (mode == VK_USER) {
-        handle_userChar_keyboard_input_clicked(idx);
-    } else {
+    if (mode < VK_PC || mode > VK_USER) {
         KeyPad::handle_key_clicked(idx);
+        return;
     }
-}
-
-void Keyboard::handle_fixed_keyboard_input_clicked(int idx)
-{
-    QString text;
-    if (idx >= vkgeo::kSymbolKeyCount) {
-        const QChar c = m_specialChars[size_t(idx - vkgeo::kSymbolKeyCount)];
-        if (!c.isNull())
-            text = QString(c);
-    } else if (m_curTable) {
-        const vklayout::KeySymbols &row = (*m_curTable)[size_t(idx)];
-        // Letters always type their normal symbol: in the symbol layouts the
-        // shifted letter is only shown, and on the PC layout case follows
-        // the server's Caps Lock.
-        if (is_letter_key(idx))
-            text = row.normal;
-        else
-            text = m_shiftFlg ? row.shift : row.normal;
-    }
+    const QString text = key_text(idx);
     update_shift_flg(idx);
     if (idx != vkgeo::kIdShift && !text.isEmpty())
         report_key_event_to_x11(text, KEY_EVENT_CLICK);
 }
 
-void Keyboard::handle_userChar_keyboard_input_clicked(int idx)
+QString Keyboard::key_text(int idx) const
 {
-    QString text;
     if (idx >= vkgeo::kSymbolKeyCount) {
         const QChar c = m_specialChars[size_t(idx - vkgeo::kSymbolKeyCount)];
-        if (!c.isNull())
-            text = QString(c);
-    } else {
+        return c.isNull() ? QString() : QString(c);
+    }
+    if (work_mode() == VK_USER) {
         // The user layout shows the custom symbols but types the PC keys.
         const vklayout::KeySymbols &row = vklayout::fixed_layout(VK_PC)[size_t(idx)];
-        text = m_shiftFlg ? row.shift : row.normal;
+        return m_shiftFlg ? row.shift : row.normal;
     }
-    update_shift_flg(idx);
-    if (idx != vkgeo::kIdShift && !text.isEmpty())
-        report_key_event_to_x11(text, KEY_EVENT_CLICK);
+    if (!m_curTable)
+        return QString();
+    const vklayout::KeySymbols &row = (*m_curTable)[size_t(idx)];
+    // Letters always type their normal symbol: in the symbol layouts the
+    // shifted letter is only shown, and on the PC layout case follows the
+    // server's Caps Lock.
+    if (is_letter_key(idx))
+        return row.normal;
+    return m_shiftFlg ? row.shift : row.normal;
 }
 
 void Keyboard::update_shift_flg(int idx)
@@ -249,37 +243,4 @@ void Keyboard::switch_caps_flg(int capsFlg)
 int Keyboard::get_caps_flg()
 {
     return x11_caps_lock_indicator();
-}
-
-void Keyboard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_lastPosX = qRound(event->screenPos().x());
-        m_lastPosY = qRound(event->screenPos().y());
-        m_dragPos = pos();
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void Keyboard::mouseMoveEvent(QMouseEvent *event)
-{
-    if (int(work_mode()) <= kLastUserLayout && m_dragging) {
-        const int x = qRound(event->screenPos().x());
-        const int y = qRound(event->screenPos().y());
-        // Like the toolbar: kept on the monitor that holds its middle.
-        m_dragPos += QPoint(x - m_lastPosX, y - m_lastPosY);
-        move(
-            keep_inside(m_dragPos, size(), screens::monitor_at(QRect(m_dragPos, size()).center())));
-        m_lastPosX = x;
-        m_lastPosY = y;
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void Keyboard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
 }

@@ -46,14 +46,12 @@ public slots:
 
 protected:
     void handle_key_clicked(int idx) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void init_fixed_key_value();
-    void handle_fixed_keyboard_input_clicked(int idx);
-    void handle_userChar_keyboard_input_clicked(int idx);
+    // What a key of the layout shown types: a special key its control
+    // character, a symbol key its symbol (empty: nothing to type).
+    QString key_text(int idx) const;
     void update_shift_flg(int idx);
     void show_at_home();
     void style_caps_key();
@@ -61,12 +59,6 @@ private:
     // Opens the injector's display and reads Caps Lock, once.
     void ensure_x11_ready();
 
-    bool m_dragging = false;
-    int m_lastPosX = 0;
-    int m_lastPosY = 0;
-    // Where the pointer has carried the keyboard in this drag, before it is
-    // kept on a monitor (see the toolbar's drag).
-    QPoint m_dragPos;
     std::array<QChar, 9> m_specialChars{}; // ids 47 to 55
     bool m_shiftFlg = false;
     int m_capsFlg = 0;

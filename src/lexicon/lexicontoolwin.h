@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/framelesschrome.h"
+#include "common/windowdragger.h"
 #include "lexicon/lexiconworker.h"
 
 #include <QMessageBox>

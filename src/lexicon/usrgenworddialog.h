@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/framelesschrome.h"
+#include "common/windowdragger.h"
 
 #include <QDialog>
 #include <QString>

@@ -6,6 +6,7 @@
 
 #include "common/framelesschrome.h"
 #include "common/tarneltypes.h"
+#include "common/windowdragger.h"
 
 #include <QDialog>
 #include <QPoint>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/framelesschrome.h"
+#include "common/windowdragger.h"
 #include "settings/settingtypes.h"
 #include "settings/settingwin_form.h"
 

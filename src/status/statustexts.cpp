@@ -1,5 +1,24 @@
 #include "status/statustexts.h"
 
+QStringList vk_menu_texts(VkMenu menu)
+{
+    QStringList texts{
+        QStringLiteral("PC键盘"),     QStringLiteral("希腊字母"), QStringLiteral("俄文字母"),
+        QStringLiteral("注音符号"),   QStringLiteral("拼音符号"), QStringLiteral("日文平假名"),
+        QStringLiteral("日文片假名"), QStringLiteral("标点符号"), QStringLiteral("数字序号"),
+        QStringLiteral("数学符号"),   QStringLiteral("单位符号"), QStringLiteral("制表符号"),
+        QStringLiteral("特殊符号"),   QStringLiteral("用户符号"),
+    };
+    if (menu == VkMenu::Tray)
+        texts[VK_PINYIN] = QStringLiteral("汉语拼音");
+    return texts;
+}
+
+int vk_menu_row(int mode)
+{
+    return mode >= VK_PC && mode < kVkMenuRowCount ? mode : -1;
+}
+
 QString input_mode_text(int mode, int capsFlg, CharFontMode font)
 {
     const bool trad = font == FONT_TRAD;

@@ -7,6 +7,7 @@
 #include "common/screens.h"
 #include "settings/settings.h"
 #include "status/statustexts.h"
+#include "toolbar/menumark.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,8 +23,6 @@ const char *const kMenuStyle =
     "QMenu::item{color: rgb(56, 56, 56);}"
     "QMenu::item:selected:enabled{background-color:#DFDFDF;color: rgb(56, 56, 56)}"
     "QMenu::item:!enabled{color: rgba(56, 56, 56, 128);}";
-
-const char *const kCheckedIcon = ":/image/toolbar/checked.png";
 
 void style_menu(QMenu *menu)
 {
@@ -184,8 +183,7 @@ void ContextMenu::update_lexicon_checked_ico()
 {
     m_curLexicon = Settings::get_cur_used_lexicon();
     for (QAction *act : m_actionGrpLexicon->actions())
-        act->setIcon(act->text() == m_curLexicon ? lazy_icon(QLatin1String(kCheckedIcon))
-                                                 : QIcon());
+        show_menu_mark(act, act->text() == m_curLexicon);
 }
 
 void ContextMenu::on_actionGrpLexicon_clicked(QAction *act)

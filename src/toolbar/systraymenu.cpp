@@ -7,6 +7,8 @@
 #include "fcitx/fcitxcontract.h"
 #include "fcitx/fcitxproperty.h"
 #include "settings/settings.h"
+#include "toolbar/menumark.h"
+#include "status/statustexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,13 +22,6 @@ namespace {
 
 const char *const kTrayMenuStyle = "QMenu::item{color: rgb(56, 56, 56);}QMenu::item:selected{"
                                    "background-color:#DFDFDF;color: rgb(56, 56, 56)}";
-const char *const kTrayCheckedIcon = ":/image/toolbar/checked.png";
-
-const char *const kTrayVkLayoutNames[] = {
-    "PC键盘",   "希腊字母", "俄文字母", "注音符号", "汉语拼音", "日文平假名", "日文片假名",
-    "标点符号", "数字序号", "数学符号", "单位符号", "制表符号", "特殊符号",   "用户符号",
-};
-constexpr int kTrayVkLayoutCount = int(sizeof kTrayVkLayoutNames / sizeof kTrayVkLayoutNames[0]);
 
 QIcon tray_icon(const char *name)
 {
@@ -65,9 +60,9 @@ SysTrayMenu::SysTrayMenu(QObject *parent) : QSystemTrayIcon(parent)
     m_menuVkMode->setObjectName(QStringLiteral("menuVkMode"));
     m_vkModeGroup = new QActionGroup(this);
     m_vkModeGroup->setExclusive(true);
-    for (int i = 0; i < kTrayVkLayoutCount; ++i)
-        m_menuVkMode->addAction(m_vkModeGroup->addAction(QString::fromUtf8(kTrayVkLayoutNames[i])));
-    mark_vk_action(VK_PC);
+    for (const QString &text : vk_menu_texts(VkMenu::Tray))
+        m_menuVkMode->addAction(m_vkModeGroup->addAction(text));
+    mark_menu_row(m_vkModeGroup->actions(), vk_menu_row(VK_PC));
     connect(m_vkModeGroup, &QActionGroup::triggered, this, &SysTrayMenu::slot_vk_mode_triggered);
 
     m_menuSkin = styled_menu(QStringLiteral("皮肤"));
@@ -130,8 +125,7 @@ void SysTrayMenu::slot_load_setting_data()
 void SysTrayMenu::mark_skin(const QString &skinId)
 {
     for (QAction *act : m_skinGroup->actions())
-        act->setIcon(act->data().toString() == skinId ? lazy_icon(QLatin1String(kTrayCheckedIcon))
-                                                      : QIcon());
+        show_menu_mark(act, act->data().toString() == skinId);
     m_markedSkinId = skinId;
 }
 
@@ -227,25 +221,16 @@ void SysTrayMenu::slot_kim_ExecMenu(QStringList entries)
     Q_UNUSED(entries);
 }
 
-void SysTrayMenu::mark_vk_action(int index)
-{
-    const QList<QAction *> actions = m_vkModeGroup->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        actions.at(i)->setIcon(i == index ? lazy_icon(QLatin1String(kTrayCheckedIcon)) : QIcon());
-}
-
 void SysTrayMenu::slot_vk_mode_triggered(QAction *action)
 {
-    const int index = m_vkModeGroup->actions().indexOf(action);
-    if (index < 0)
-        return;
-    mark_vk_action(index);
-    emit signal_open_vk(VirtualKeyboardMode(index));
+    const int row = mark_chosen_row(m_vkModeGroup->actions(), action);
+    if (row >= 0)
+        emit signal_open_vk(VirtualKeyboardMode(row));
 }
 
 void SysTrayMenu::slot_vk_mode_changed(VirtualKeyboardMode vkMode)
 {
-    mark_vk_action(vkMode >= 0 && vkMode < kTrayVkLayoutCount ? int(vkMode) : -1);
+    mark_menu_row(m_vkModeGroup->actions(), vk_menu_row(vkMode));
 }
 
 void SysTrayMenu::slot_vk_switch_triggered()

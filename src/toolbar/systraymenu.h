@@ -65,7 +65,6 @@ public slots:
     void slot_fcitx_config_triggered();
 
 private:
-    void mark_vk_action(int index);
     void mark_skin(const QString &skinId);
 
     QMenu *m_menu = nullptr;

@@ -4,15 +4,16 @@
 #include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
-#include "common/lazyicon.h"
 #include "common/placement.h"
 #include "common/screens.h"
 #include "common/sound.h"
+#include "common/windowdragger.h"
 #include "fcitx/fcitxcontract.h"
 #include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
 #include "status/statustexts.h"
+#include "toolbar/menumark.h"
 #include "toolbar/toolbarwin_form.h"
 
 #include <QAction>
@@ -24,11 +25,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
-const char *const kCheckedIcon = ":/image/toolbar/checked.png";
 const char *const kModeStyle =
     "border-image: url(:/image/transparent.png);font: 12pt \"Ubuntu\";color: rgb(55, 126, 236);";
 const char *const kTipStyle =
@@ -37,12 +36,6 @@ const char *const kTipStyle =
     "203);";
 const char *const kVkMenuStyle = "QMenu::item{color: rgb(56, 56, 56);}QMenu::item:selected{"
                                  "background-color:#DFDFDF;color: rgb(56, 56, 56)}";
-
-const char *const kVkLayoutNames[] = {
-    "PC键盘",   "希腊字母", "俄文字母", "注音符号", "拼音符号", "日文平假名", "日文片假名",
-    "标点符号", "数字序号", "数学符号", "单位符号", "制表符号", "特殊符号",   "用户符号",
-};
-constexpr int kVkLayoutCount = int(sizeof kVkLayoutNames / sizeof kVkLayoutNames[0]);
 
 QString shortcut_name(CustomShortcutFunction func)
 {
@@ -71,9 +64,12 @@ ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
 
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    // Held back at a monitor's edge, it still crosses onto the next monitor
+    // once the pointer has carried most of it there: placed from the press.
+    new WindowDragger(
+        this, WindowDragger::Grip::ChildrenAndMoves,
+        [this](const QPoint &carried) { move_toolbar(carried); }, WindowDragger::Origin::Press);
 
-    m_dragging = false;
-    m_dragged = false;
     m_tipShown = false;
     m_extended = true;
 
@@ -84,12 +80,13 @@ ToolbarWin::ToolbarWin(QWidget *parent) : QWidget(parent), ui(new Ui_ToolbarWin)
                              Qt::WindowDoesNotAcceptFocus);
     m_vkActionGroup = new QActionGroup(m_vkMenu);
     m_vkActionGroup->setExclusive(true);
-    for (int i = 0; i < kVkLayoutCount; ++i) {
-        QAction *act = m_vkActionGroup->addAction(QString::fromUtf8(kVkLayoutNames[i]));
+    const QStringList layouts = vk_menu_texts(VkMenu::Toolbar);
+    for (int i = 0; i < layouts.size(); ++i) {
+        QAction *act = m_vkActionGroup->addAction(layouts.at(i));
         act->setData(i);
         m_vkMenu->addAction(act);
     }
-    mark_vk_action(VK_PC);
+    mark_menu_row(m_vkActionGroup->actions(), vk_menu_row(VK_PC));
     connect(m_vkActionGroup, &QActionGroup::triggered, this, &ToolbarWin::slot_vk_mode_triggered);
 
     slot_load_setting_data();
@@ -522,13 +519,6 @@ void ToolbarWin::slot_kb_caps_changed(int capsFlag)
 
 // ---- keyboard-layout menu -----------------------------------------------------
 
-void ToolbarWin::mark_vk_action(int index)
-{
-    const QList<QAction *> actions = m_vkActionGroup->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        actions.at(i)->setIcon(i == index ? lazy_icon(QLatin1String(kCheckedIcon)) : QIcon());
-}
-
 void ToolbarWin::show_keyboard_menu(const QPoint &mouse)
 {
     m_vkMenu->popup(popup_pos(mouse, m_vkMenu->sizeHint(), screens::monitor_at(mouse)));
@@ -537,18 +527,14 @@ void ToolbarWin::show_keyboard_menu(const QPoint &mouse)
 void ToolbarWin::slot_vk_mode_triggered(QAction *action)
 {
     m_vkMenu->hide();
-    const int index = m_vkActionGroup->actions().indexOf(action);
-    if (index < 0)
-        return;
-    mark_vk_action(index);
-    emit signal_open_vk(VirtualKeyboardMode(index));
+    const int row = mark_chosen_row(m_vkActionGroup->actions(), action);
+    if (row >= 0)
+        emit signal_open_vk(VirtualKeyboardMode(row));
 }
 
 void ToolbarWin::slot_vk_mode_changed(VirtualKeyboardMode mode)
 {
-    // A picker mode of the settings window (or anything else out of range)
-    // is no layout of this menu: no mark.
-    mark_vk_action(mode >= 0 && mode < kVkLayoutCount ? int(mode) : -1);
+    mark_menu_row(m_vkActionGroup->actions(), vk_menu_row(mode));
 }
 
 void ToolbarWin::slot_key_pressed(int key)
@@ -569,11 +555,10 @@ void ToolbarWin::slot_button_pressed(int button)
 
 // ---- placement ------------------------------------------------------------------
 
-// The toolbar belongs to the monitor that holds its middle: dragged across
-// the border between two monitors, it moves over once most of it is there.
+// The toolbar belongs to the monitor that holds its middle.
 void ToolbarWin::move_toolbar(const QPoint &pos)
 {
-    move(keep_inside(pos, size(), screens::monitor_at(QRect(pos, size()).center())));
+    move(screens::keep_on_monitor(pos, size()));
 }
 
 // ---- mouse, context menus and tips ----------------------------------------------
@@ -581,45 +566,6 @@ void ToolbarWin::move_toolbar(const QPoint &pos)
 bool ToolbarWin::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton) {
-            m_dragging = true;
-            m_dragged = false;
-            m_lastMousePos = me->globalPos();
-            m_dragPos = pos();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (m_dragging && (me->buttons() & Qt::LeftButton)) {
-            const QPoint delta = me->globalPos() - m_lastMousePos;
-            if (!delta.isNull()) {
-                m_lastMousePos = me->globalPos();
-                m_dragPos += delta;
-                move_toolbar(m_dragPos);
-                m_dragged = true;
-            }
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && m_dragging) {
-            m_dragging = false;
-            if (m_dragged) {
-                m_dragged = false;
-                // The drag is not a click: the button must not fire, and it
-                // must not stay drawn pressed either.
-                if (auto *b = qobject_cast<QAbstractButton *>(watched))
-                    b->setDown(false);
-                return true;
-            }
-        }
-        break;
-    }
     case QEvent::ContextMenu:
         if (watched == ui->btnKeyboard)
             show_keyboard_menu(QCursor::pos());

@@ -112,7 +112,6 @@ private:
     void update_char_set_ico();
     void rebuild_tips();
     void show_keyboard_menu(const QPoint &mouse);
-    void mark_vk_action(int index);
     void move_toolbar(const QPoint &pos);
     void fcitx_inputmethod_updated(FcitxImReport im);
     void play_click_sound();
@@ -123,14 +122,6 @@ private:
     QString m_curSkinId;
     QPoint m_defaultPos;
     bool m_extended = true;
-    bool m_dragging = false;
-    bool m_dragged = false;
-    QPoint m_lastMousePos;
-    // Where the pointer has carried the toolbar in this drag, before it is
-    // kept on a monitor: the monitor is chosen by this place's middle, so
-    // that a toolbar held back at one monitor's edge still crosses onto the
-    // next one once the pointer has carried it over.
-    QPoint m_dragPos;
     bool m_autoLocate = false;
     bool m_autoExpand = false;
     bool m_uiAudioEffect = false;

@@ -626,6 +626,24 @@ private slots:
         QTest::mouseRelease(word, Qt::LeftButton, {}, p);
         QCOMPARE(select.count(), 1);
 
+        // Dragged by the next-page button, which stays under the pointer as
+        // the window follows it: no page, and the button is not left down.
+        m_win->slot_kim_UpdateLookupTable(labels(5), words(5), {}, false, true);
+        QPushButton *next = button("btnNextPage");
+        QVERIFY(next->isEnabled());
+        QSignalSpy pageDown(m_win, &InputWin::signal_candidate_page_down);
+        const QPoint from = m_win->pos();
+        const QPoint q = next->rect().center();
+        QTest::mousePress(next, Qt::LeftButton, {}, q);
+        QVERIFY(next->isDown());
+        QMouseEvent carry(QEvent::MouseMove, q, next->mapToGlobal(q) + QPoint(-20, 10),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(next, &carry);
+        QCOMPARE(m_win->pos(), from + QPoint(-20, 10));
+        QTest::mouseRelease(next, Qt::LeftButton, {}, q);
+        QVERIFY(!next->isDown());
+        QCOMPARE(pageDown.count(), 0);
+
         // A click on the window's free space never selects.
         QTest::mouseClick(label("labelPreEdit"), Qt::LeftButton);
         QCOMPARE(select.count(), 1);

@@ -34,6 +34,44 @@ private slots:
         QCOMPARE(input_mode_text(mode, caps, CharFontMode(font)), text);
     }
 
+    // The layouts in mode order, the same in both menus but for the pinyin
+    // row's name.
+    void vk_menu_texts()
+    {
+        const QStringList toolbar = ::vk_menu_texts(VkMenu::Toolbar);
+        const QStringList tray = ::vk_menu_texts(VkMenu::Tray);
+        QCOMPARE(toolbar.size(), kVkMenuRowCount);
+        QCOMPARE(tray.size(), kVkMenuRowCount);
+        QCOMPARE(toolbar.at(VK_PC), QStringLiteral("PC键盘"));
+        QCOMPARE(toolbar.at(VK_GREEK), QStringLiteral("希腊字母"));
+        QCOMPARE(toolbar.at(VK_USER), QStringLiteral("用户符号"));
+        QCOMPARE(toolbar.at(VK_PINYIN), QStringLiteral("拼音符号"));
+        QCOMPARE(tray.at(VK_PINYIN), QStringLiteral("汉语拼音"));
+        for (int row = 0; row < kVkMenuRowCount; ++row) {
+            if (row != VK_PINYIN)
+                QCOMPARE(tray.at(row), toolbar.at(row));
+        }
+    }
+
+    void vk_menu_row_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("row");
+        QTest::newRow("pc, the first row") << int(VK_PC) << 0;
+        QTest::newRow("greek") << int(VK_GREEK) << 1;
+        QTest::newRow("user symbols, the last row") << int(VK_USER) << 13;
+        QTest::newRow("character picker") << int(VK_CUSTOM_CHAR) << -1;
+        QTest::newRow("mark picker") << int(VK_CUSTOM_MARK) << -1;
+        QTest::newRow("none") << -1 << -1;
+        QTest::newRow("out of range") << 99 << -1;
+    }
+    void vk_menu_row()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, row);
+        QCOMPARE(::vk_menu_row(mode), row);
+    }
+
     void quick_commands()
     {
         const QString text = quick_command_text();

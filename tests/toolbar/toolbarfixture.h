@@ -1,14 +1,17 @@
-// Shared set-up of the toolbar and tray tests: a small skin on disk, a
-// stand-in "aplay" on PATH that records what it was asked to play, and a
-// way to move the real X pointer, and the test's tray host.
+// Shared set-up of the toolbar, tray and right-click menu tests: a small
+// skin on disk, a stand-in "aplay" on PATH that records what it was asked
+// to play, a way to move the real X pointer, the marked entries of a menu,
+// and the test's tray host.
 #pragma once
 
 #include "common/sound.h"
 #include "testenv.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -86,6 +89,17 @@ inline bool put_pointer(const QPoint &p)
 {
     QCursor::setPos(p);
     return testenv::wait_until([&] { return QCursor::pos() == p; }, 2000);
+}
+
+// The entries of a menu that carry the check mark (an icon: the menus mark
+// the chosen entry with a picture, not with a checkable action).
+inline QStringList checked_texts(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        if (!a->icon().isNull())
+            out << a->text();
+    return out;
 }
 
 // Runs the test's tray host and reads what it reports.

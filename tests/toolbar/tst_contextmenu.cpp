@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "testenv.h"
 #include "status/statustexts.h"
+#include "toolbarfixture.h"
 
 #include <QAction>
 #include <QCursor>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace toolbar_fixture;
 
 namespace {
 
@@ -35,22 +38,6 @@ QStringList texts_of(const QMenu *menu)
     for (const QAction *a : menu->actions())
         out << a->text();
     return out;
-}
-
-QStringList checked_texts(const QMenu *menu)
-{
-    QStringList out;
-    for (const QAction *a : menu->actions())
-        if (!a->icon().isNull())
-            out << a->text();
-    return out;
-}
-
-// Moves the real X pointer and waits until the server reports it there.
-bool put_pointer(const QPoint &p)
-{
-    QCursor::setPos(p);
-    return testenv::wait_until([&] { return QCursor::pos() == p; }, 2000);
 }
 
 } // namespace

@@ -39,15 +39,6 @@ QStringList entries(const QMenu *menu)
     return out;
 }
 
-QStringList checked_texts(const QMenu *menu)
-{
-    QStringList out;
-    for (const QAction *a : menu->actions())
-        if (!a->icon().isNull())
-            out << a->text();
-    return out;
-}
-
 QAction *action(SysTrayMenu &tray, const char *name)
 {
     return tray.findChild<QAction *>(QLatin1String(name));

@@ -56,15 +56,6 @@ QVariant misc_value(const char *key)
     return ini.value(QStringLiteral("Misc/") + QLatin1String(key));
 }
 
-QStringList checked_texts(const QMenu *menu)
-{
-    QStringList out;
-    for (const QAction *a : menu->actions())
-        if (!a->icon().isNull())
-            out << a->text();
-    return out;
-}
-
 } // namespace
 
 class TestToolbarWin : public QObject
