@@ -5,7 +5,7 @@
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/framestyle.h"
-#include "candidate/preeditlabel.h"
+#include "candidate/linelabels.h"
 #include "candidate/skinchoice.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
