@@ -37,8 +37,18 @@ constexpr quint32 kAllColumns = (1u << kTableColumns) - 1;
 // text layout on every keystroke.
 constexpr int kMaxPreeditUnits = 200;
 
-const QString kPageIconStyle = QStringLiteral(
-    "background-image: url(%1);background-position:center;background-repeat:no-repeat;");
+// A paging button's looks for the skin, in one sheet: the picture for a
+// page to go to (enabled) or not (disabled), and none for a table of one
+// page, which the button tells by being flat. The style reads both states
+// when it paints, so paging that comes and goes never re-polishes it.
+QString page_button_style(const QString &enabledIcon, const QString &disabledIcon)
+{
+    return QStringLiteral("QPushButton:!flat{border:none;background-position:center;"
+                          "background-repeat:no-repeat;}"
+                          "QPushButton:!flat:enabled{background-image:url(%1);}"
+                          "QPushButton:!flat:disabled{background-image:url(%2);}")
+        .arg(enabledIcon, disabledIcon);
+}
 
 // No picture behind the text: a stretched transparent border image looks
 // the same but is scaled and blended over the whole label on every repaint.
@@ -232,16 +242,12 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
             m_dirtyColumns |= 1u << (vertical ? 0 : i);
     }
 
-    if (hasPrev || hasNext) {
-        set_page_button(ui.btnPrevPage, hasPrev,
-                        hasPrev ? m_skin.prev1PageIco : m_skin.prev0PageIco);
-        set_page_button(ui.btnNextPage, hasNext,
-                        hasNext ? m_skin.next1PageIco : m_skin.next0PageIco);
-    } else {
-        ui.btnPrevPage->setEnabled(false);
-        ui.btnNextPage->setEnabled(false);
-        set_style_sheet_if_changed(ui.btnPrevPage, QString());
-        set_style_sheet_if_changed(ui.btnNextPage, QString());
+    ui.btnPrevPage->setEnabled(hasPrev);
+    ui.btnNextPage->setEnabled(hasNext);
+    const bool onePage = !hasPrev && !hasNext; // no paging pictures at all
+    for (QPushButton *b : {ui.btnPrevPage, ui.btnNextPage}) {
+        if (b->isFlat() != onePage)
+            b->setFlat(onePage);
     }
 
     handle_candiwin_op_help_info();
@@ -268,12 +274,6 @@ void InputWin::set_highlighted(int index)
     // Only the two cells whose colours change get a new sheet.
     apply_word_colors(old);
     apply_word_colors(index);
-}
-
-void InputWin::set_page_button(QPushButton *btn, bool enabled, const QString &icon)
-{
-    btn->setEnabled(enabled);
-    set_style_sheet_if_changed(btn, kPageIconStyle.arg(icon));
 }
 
 void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
@@ -663,8 +663,10 @@ void InputWin::update_skin()
     }
     slot_update_charWidth_btn_ico();
     slot_update_mark_btn_ico();
-    set_style_sheet_if_changed(ui.btnPrevPage, kPageIconStyle.arg(m_skin.prev0PageIco));
-    set_style_sheet_if_changed(ui.btnNextPage, kPageIconStyle.arg(m_skin.next0PageIco));
+    set_style_sheet_if_changed(ui.btnPrevPage,
+                               page_button_style(m_skin.prev1PageIco, m_skin.prev0PageIco));
+    set_style_sheet_if_changed(ui.btnNextPage,
+                               page_button_style(m_skin.next1PageIco, m_skin.next0PageIco));
 }
 
 void InputWin::slot_update_charWidth_btn_ico()

@@ -113,7 +113,6 @@ protected:
 private:
     void place_candidate_items();
     void show_for_typing();
-    void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
     // mayResize: the text may change the label's width (not so a blink).
     void show_preedit_caret(bool mayResize);
     void set_preedit_label(const QString &html, bool mayResize);

@@ -143,6 +143,26 @@ class TestInputWin : public QObject
         return false;
     }
 
+    // The paging picture a button draws: the test skin's pictures are
+    // squares of one colour each.
+    static QString page_picture(QPushButton *b)
+    {
+        QString drawn;
+        for (auto it = pagePictures().cbegin(); it != pagePictures().cend(); ++it) {
+            if (painted_in(b, it.value()))
+                drawn += it.key();
+        }
+        return drawn;
+    }
+    static const QMap<QString, QColor> &pagePictures()
+    {
+        static const QMap<QString, QColor> pictures = {{"p0", QColor(200, 0, 0)},
+                                                       {"p1", QColor(0, 160, 0)},
+                                                       {"n0", QColor(0, 0, 200)},
+                                                       {"n1", QColor(200, 160, 0)}};
+        return pictures;
+    }
+
     void apply_mode(CandiWinDispMode mode)
     {
         Settings::set_candidate_win_disp_mode(mode);
@@ -162,6 +182,11 @@ private slots:
                             "cnMarkIco=cn.png\nenMarkIco=en.png\n"
                             "prev0PageIco=p0.png\nprev1PageIco=p1.png\n"
                             "next0PageIco=n0.png\nnext1PageIco=n1.png\n");
+        for (auto it = pagePictures().cbegin(); it != pagePictures().cend(); ++it) {
+            QImage square(12, 12, QImage::Format_RGB32);
+            square.fill(it.value());
+            QVERIFY(square.save(dir + it.key() + ".png"));
+        }
         testenv::write_file(
             skin_dir_for("blue") + "skin.ini",
             "[CandidateWin]\nbgTopImgHeight=12\nbgLeftImgWidth=7\nbgTopImg=top.png\n"
@@ -199,8 +224,9 @@ private slots:
             QVERIFY2(table()->isColumnHidden(c), qPrintable(QString::number(c)));
         QVERIFY(!button("btnPrevPage")->isEnabled());
         QVERIFY(!button("btnNextPage")->isEnabled());
-        QVERIFY(button("btnPrevPage")->styleSheet().isEmpty());
-        QVERIFY(button("btnNextPage")->styleSheet().isEmpty());
+        // One page: no paging pictures.
+        QCOMPARE(page_picture(button("btnPrevPage")), QString());
+        QCOMPARE(page_picture(button("btnNextPage")), QString());
         QCOMPARE(m_win->candidate_count(), 0);
         QCOMPARE(m_win->candidate_item(0)->get_word_text(), QString());
     }
@@ -312,12 +338,14 @@ private slots:
         QTest::addColumn<bool>("hasNext");
         QTest::addColumn<QString>("prevIcon");
         QTest::addColumn<QString>("nextIcon");
-        QTest::newRow("prev only") << true << false << "p1.png"
-                                   << "n0.png";
-        QTest::newRow("both") << true << true << "p1.png"
-                              << "n1.png";
-        QTest::newRow("next only") << false << true << "p0.png"
-                                   << "n1.png";
+        QTest::newRow("prev only") << true << false << "p1"
+                                   << "n0";
+        QTest::newRow("both") << true << true << "p1"
+                              << "n1";
+        QTest::newRow("next only") << false << true << "p0"
+                                   << "n1";
+        QTest::newRow("one page") << false << false << ""
+                                  << "";
     }
     void paging_buttons()
     {
@@ -325,12 +353,13 @@ private slots:
         QFETCH(bool, hasNext);
         QFETCH(QString, prevIcon);
         QFETCH(QString, nextIcon);
-        m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, hasPrev, hasNext);
-        const QString tpl =
-            "background-image: url(%1);background-position:center;background-repeat:no-repeat;";
-        const QString dir = skin_dir_for("default");
-        QCOMPARE(button("btnPrevPage")->styleSheet(), tpl.arg(dir + prevIcon));
-        QCOMPARE(button("btnNextPage")->styleSheet(), tpl.arg(dir + nextIcon));
+        // From every other state: what shows depends on this table alone.
+        for (int from = 0; from < 4; ++from) {
+            m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, from & 1, from & 2);
+            m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, hasPrev, hasNext);
+            QCOMPARE(page_picture(button("btnPrevPage")), prevIcon);
+            QCOMPARE(page_picture(button("btnNextPage")), nextIcon);
+        }
         QCOMPARE(button("btnPrevPage")->isEnabled(), hasPrev);
         QCOMPARE(button("btnNextPage")->isEnabled(), hasNext);
 
@@ -340,6 +369,20 @@ private slots:
         button("btnNextPage")->click();
         QCOMPARE(up.count(), hasPrev ? 1 : 0);
         QCOMPARE(down.count(), hasNext ? 1 : 0);
+    }
+
+    // Paging that comes and goes (most words have one page, their first
+    // letters many) never restyles the buttons: only the skin does.
+    void paging_never_restyles_the_buttons()
+    {
+        EventCounter prev(button("btnPrevPage"), QEvent::StyleChange);
+        EventCounter next(button("btnNextPage"), QEvent::StyleChange);
+        for (const auto &paging :
+             {qMakePair(false, true), qMakePair(false, false), qMakePair(true, true),
+              qMakePair(true, false), qMakePair(false, false), qMakePair(false, true)})
+            m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, paging.first, paging.second);
+        QCOMPARE(prev.count, 0);
+        QCOMPARE(next.count, 0);
     }
 
     // The page buttons are made before the table has a row height; once the
