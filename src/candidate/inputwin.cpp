@@ -18,7 +18,6 @@
 #include "settings/settings.h"
 #include "toolbar/panelstatus.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,11 +80,8 @@ InputWin::InputWin(QWidget *parent) : QWidget(parent)
     connect(ui.btnNextPage, &QPushButton::clicked, this, &InputWin::slot_btnNextPage_clicked);
     connect(ui.tableWidget, &QTableWidget::cellClicked, this,
             &InputWin::on_tableWidget_cellClicked);
-    for (CandidateItem *item : ui.rowCells)
+    for (CandidateItem *item : ui.tableWidget->findChildren<CandidateItem *>())
         connect(item, &CandidateItem::signal_cursor_hover, this, &InputWin::slot_dict_find);
-    for (int r = 1; r < kMaxCandidates; ++r)
-        connect(ui.columnCells[r], &CandidateItem::signal_cursor_hover, this,
-                &InputWin::slot_dict_find);
     // Every measure kept of the table follows its font and style; shown, the
     // window fits them at once.
     new ChangeWatch(ui.tableWidget, [this] {
@@ -194,9 +190,8 @@ void InputWin::slot_kim_ShowPreedit(bool toShow)
 
 void InputWin::slot_kim_ShowAux(bool toShow)
 {
-    if (!toShow)
-        return;
-    m_auxWin->show_at(m_spot);
+    if (toShow)
+        m_auxWin->show_at(m_spot);
 }
 
 void InputWin::slot_kim_ShowLookupTable(bool toShow)
@@ -708,15 +703,13 @@ void InputWin::set_candiwin_op_help_info()
         ui.labelPrompt->setText(hint_line_text(m_preeditText, m_candidateCount > 0));
 }
 
-// ---- dictionary popup --------------------------------------------------------------
-
 void InputWin::slot_dict_find(const QString &wordText)
 {
     if (!PanelStatus::is_extern_im() && !wordText.isEmpty())
         m_dictWin->show_word(wordText);
 }
 
-// ---- buttons and mouse -------------------------------------------------------------
+// ---- dictionary popup, buttons and mouse ---------------------------------------------
 
 void InputWin::slot_btnPrevPage_clicked()
 {
