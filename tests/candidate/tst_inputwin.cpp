@@ -449,6 +449,16 @@ private slots:
         m_win->slot_kim_UpdateSpotLocation(200, 200);
         m_win->slot_kim_ShowPreedit(true);
         QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        // Typing restyles the cells inside, never the table itself: its
+        // measures are not thrown away on every keystroke.
+        EventCounter styles(table(), QEvent::StyleChange);
+        EventCounter fonts(table(), QEvent::FontChange);
+        for (int i = 0; i < 12; ++i) {
+            type_keystroke(m_win, {QString(i % 4 + 1, 'g'), 10 - i % 9, 1 + i % 3}, 200);
+            m_win->slot_kim_SetLookupTable(labels(4), words(4), {}, i % 2, true, i % 4);
+        }
+        QCOMPARE(styles.count + fonts.count, 0);
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
         const int column = table()->columnWidth(0);
         const int width = m_win->width();
         const QString sheet = table()->styleSheet();
