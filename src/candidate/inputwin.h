@@ -2,7 +2,9 @@
 // with a blinking caret, up to ten candidates in a row or a column, paging
 // buttons, a hint line) at the text cursor, in the current skin. Besides that
 // it owns a short-lived auxiliary popup, a dictionary popup for the
-// candidate under the mouse and the user-word prompt of the engine.
+// candidate under the mouse and the user-word prompt of the engine. Its form
+// is built in inputwin_form.*, the popups are candidatepopups.*, the sizes and
+// cells follow the core's rules (candidatelogic.h).
 #pragma once
 
 #include "candidate/candidatepopups.h"
@@ -17,7 +19,6 @@
 
 class CandidateAnnouncer;
 class QLabel;
-class QPushButton;
 class QTimer;
 
 class InputWin : public QWidget
