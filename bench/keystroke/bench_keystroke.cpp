@@ -337,7 +337,13 @@ int main(int argc, char *argv[])
     if (argc > 1 && QByteArray(argv[1]) == "--painting-receiver")
         return run_baseline(app, true);
 
-    const int keystrokes = argc > 1 ? std::max(100, atoi(argv[1])) : 1000;
+    // The count is the last argument: isolate.sh puts QtTest's log options
+    // before the program's own.
+    int keystrokes = 1000;
+    bool counted = false;
+    const int given = argc > 1 ? QByteArray(argv[argc - 1]).toInt(&counted) : 0;
+    if (counted)
+        keystrokes = std::max(100, given);
     const int warmup = 50;
     const QString binDir = QCoreApplication::applicationDirPath();
     if (!QDBusConnection::sessionBus().isConnected() || qEnvironmentVariableIsEmpty("DISPLAY")) {

@@ -72,8 +72,6 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     m_sysTrayMenu = new SysTrayMenu(nullptr);
     m_toolbarWin = new ToolbarWin(nullptr);
     m_inputWin = new InputWin();
-    // fcitx sends a keystroke as several updates: lay the window out once.
-    m_inputWin->set_coalesce_layout(true);
     m_contextMenu = new ContextMenu(nullptr);
     m_settingWin = new SettingWin(nullptr);
     m_lexiconToolWin = new LexiconToolWin(nullptr);

@@ -29,8 +29,30 @@ void CandidateFrame::set_piece_widgets(QWidget *top, QWidget *bottom, QWidget *l
     m_pieceWidgets = {top, bottom, left, right, middle};
 }
 
+namespace {
+// -1 leaves that direction free.
+void set_fixed_border(QWidget *w, int width, int height)
+{
+    if (width >= 0) {
+        w->setFixedWidth(width);
+    } else {
+        w->setMinimumWidth(0);
+        w->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    if (height >= 0) {
+        w->setFixedHeight(height);
+    } else {
+        w->setMinimumHeight(0);
+        w->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+} // namespace
+
 void CandidateFrame::set_look(const FrameLook &look)
 {
+    // No pieces around the text.
+    for (int i = 0; i < 4 && i < m_pieceWidgets.size(); ++i)
+        m_pieceWidgets[i]->setFixedSize(0, 0);
     m_kind = Kind::Look;
     m_look = look;
     m_pictures.clear();
@@ -39,6 +61,13 @@ void CandidateFrame::set_look(const FrameLook &look)
 
 void CandidateFrame::set_pieces(const SkinInputWin &skin)
 {
+    // The edges as thick as their pictures, free along them.
+    if (m_pieceWidgets.size() >= 4) {
+        set_fixed_border(m_pieceWidgets[0], -1, skin.bgTopImgHeight);
+        set_fixed_border(m_pieceWidgets[1], -1, skin.bgBottomImgHeight);
+        set_fixed_border(m_pieceWidgets[2], skin.bgLeftImgWidth, -1);
+        set_fixed_border(m_pieceWidgets[3], skin.bgRightImgWidth, -1);
+    }
     m_kind = Kind::Pieces;
     m_skin = skin;
     m_pictures.clear();

@@ -31,10 +31,11 @@ public:
     void set_piece_widgets(QWidget *top, QWidget *bottom, QWidget *left, QWidget *right,
                            QWidget *middle);
 
-    // Frames the window with look (the skin "default").
+    // Frames the window with look (the skin "default"); the edge pieces
+    // take no room.
     void set_look(const FrameLook &look);
-    // Frames the window with the pictures of an image skin; the piece
-    // widgets' sizes are the window's to set.
+    // Frames the window with the pictures of an image skin; each edge piece
+    // is as thick as the skin says.
     void set_pieces(const SkinInputWin &skin);
 
     // The frame is painted here rather than drawn from style sheets: by the

@@ -1,17 +1,14 @@
 #include "candidate/candidateitem.h"
 
 #include "candidate/candidatelogic.h"
-#include "candidate/labelbox.h"
+#include "candidate/linelabels.h"
 #include "common/csscolor.h"
 #include "common/stylesheet.h"
 #include "status/panelstatus.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QStaticText>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 
 namespace {
@@ -20,118 +17,6 @@ namespace {
 constexpr int kMaxLabelUnits = 32;
 constexpr int kMaxHintUnits = 64;
 constexpr int kMaxWordUnits = 256;
-
-// A one-line plain-text label that measures its text once per change. QLabel
-// lays its text out three times for its size hints (as if wrapped at no
-// width, at full width and at its preferred width), each a full text
-// shaping; for a single line without wrapping the three are the same, and
-// a cell's text changes on nearly every keystroke.
-class OneLineLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override { return measured(); }
-    QSize minimumSizeHint() const override { return measured(); }
-
-    // The colour the style sheet's ":hover" rule gives the text, drawn while
-    // the mouse is on the label.
-    void set_hover_color(const QColor &color)
-    {
-        if (color == m_hoverColor)
-            return;
-        m_hoverColor = color;
-        update();
-    }
-
-protected:
-    void changeEvent(QEvent *e) override
-    {
-        m_measuredValid = false; // font, style, margins
-        m_shapedValid = false;
-        QLabel::changeEvent(e);
-    }
-
-    // Draws what QLabel draws for such a label, from text shaped once per
-    // change: QLabel shapes its text again at every paint, and the window
-    // is painted on every keystroke.
-    void paintEvent(QPaintEvent *e) override
-    {
-        if (!is_plain_line() || !m_hoverColor.isValid()) {
-            QLabel::paintEvent(e);
-            return;
-        }
-        QPainter painter(this);
-        drawFrame(&painter);
-        const QString t = text();
-        if (t.isEmpty())
-            return;
-        shaped(t);
-        const QRect r = label_text_rect(*this);
-        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-        const QSizeF size = m_shaped.size();
-        qreal x = 0;
-        if (align & Qt::AlignRight)
-            x = r.width() - size.width();
-        else if (align & Qt::AlignHCenter)
-            x = (r.width() - size.width()) / 2;
-        qreal y = 0;
-        if (align & Qt::AlignBottom)
-            y = r.height() - size.height();
-        else if (align & Qt::AlignVCenter)
-            y = (r.height() - size.height()) / 2;
-        QStyleOption opt;
-        opt.initFrom(this);
-        const QBrush brush = (opt.state & QStyle::State_MouseOver)
-                                 ? QBrush(m_hoverColor)
-                                 : opt.palette.brush(foregroundRole());
-        painter.setPen(QPen(brush, painter.pen().widthF()));
-        painter.setClipRect(r);
-        painter.drawStaticText(QPointF(r.x() + x, r.y() + y), m_shaped);
-    }
-
-private:
-    bool is_plain_line() const
-    {
-        return !wordWrap() && textFormat() == Qt::PlainText && indent() <= 0 && frameWidth() == 0;
-    }
-
-    QSize measured() const
-    {
-        const QString t = text();
-        if (t.isEmpty() || !is_plain_line())
-            return QLabel::sizeHint();
-        if (!m_measuredValid || t != m_measuredText || m_minimum != minimumSize()) {
-            // What QLabel computes for such a label (the bounding box of its
-            // one line), from the text shaped for drawing it as well.
-            m_minimum = minimumSize();
-            m_measured = label_size_for_text(*this, shaped(t).size());
-            m_measuredText = t;
-            m_measuredValid = true;
-        }
-        return m_measured;
-    }
-
-    // The text laid out in the label's font, for measuring and drawing.
-    const QStaticText &shaped(const QString &t) const
-    {
-        if (!m_shapedValid || m_shaped.text() != t) {
-            m_shaped.setTextFormat(Qt::PlainText);
-            m_shaped.setText(t);
-            m_shaped.prepare(QTransform(), font());
-            m_shapedValid = true;
-        }
-        return m_shaped;
-    }
-
-    mutable bool m_measuredValid = false;
-    mutable QString m_measuredText;
-    mutable QSize m_measured;
-    mutable QSize m_minimum;
-    QColor m_hoverColor;
-    mutable QStaticText m_shaped;
-    mutable bool m_shapedValid = false;
-};
 } // namespace
 
 CandidateItem::CandidateItem(int row, int column, QWidget *parent)

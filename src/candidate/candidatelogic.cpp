@@ -255,4 +255,47 @@ CandiWinDispMode shown_display_mode(CandiWinDispMode chosen, FrameworkLayoutHint
     if (chosen == CANDIWIN_HORIZONTAL || chosen == CANDIWIN_VERTICAL)
         return chosen;
     return hint == FrameworkLayoutHint::Vertical ? CANDIWIN_VERTICAL : CANDIWIN_HORIZONTAL;
+
+CandidateRows candidate_rows(const QStringList &labels, const QStringList &candidates,
+                             char separator, int wanted, bool externIm, int maxCells)
+{
+    CandidateRows r;
+    r.unpaired = labels.size() != candidates.size();
+    r.count = qMin(labels.size(), candidates.size());
+    r.overflowing = r.count > maxCells;
+    if (r.overflowing)
+        r.shown = maxCells;
+    else if (r.count < wanted)
+        r.shown = externIm ? r.count : qMin(wanted, maxCells);
+    else
+        r.shown = r.count;
+    const QChar sep = separator ? QChar::fromLatin1(separator) : QLatin1Char('.');
+    const int drawn = qMin(r.count, maxCells);
+    r.rows.reserve(drawn);
+    for (int i = 0; i < drawn; ++i) {
+        const QStringList parts = candidates.at(i).split(QLatin1Char(':'));
+        QString label = labels.at(i);
+        label.replace(QLatin1Char('.'), sep);
+        r.rows.push_back(
+            {QLatin1Char(' ') + label + QStringLiteral("  "), parts.value(0), parts.value(1)});
+    }
+    return r;
+}
+
+CandidateWindowSize candidate_window_size(const CandidateWindowParts &p)
+{
+    const int h = p.rowHeight;
+    int height = qMax(h, p.preeditButtonHeight);
+    if (p.vertical)
+        height += h * p.shownCount + (p.promptRow ? h : 0);
+    else
+        height += h;
+    height += p.borderTop + p.borderBottom + 15;
+
+    int inner = qMax(250, p.promptWidth);
+    inner = qMax(inner, p.preeditWidth + p.preeditButtonsWidth + 30);
+    inner = qMax(inner, p.columnSum);
+    // The text frame's margins, then the frame's side pieces.
+    const int width = inner + 10 + 10 + p.borderLeft + p.borderRight;
+    return {QSize(width, height), inner};
 }

@@ -1,13 +1,16 @@
 // The arithmetic of the candidate window, kept free of widgets so that every
-// rule can be checked on its own: escaping the preedit around the caret and
-// the hint line text. Where the window goes is in common/placement.h.
+// rule can be checked on its own: escaping the preedit around the caret, the
+// hint line text, the cells of a lookup table and the window's size. Where
+// the window goes is in common/placement.h.
 #pragma once
 
 #include "common/tarneltypes.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The caret mark inserted into the preedit label. Hidden, the bar is drawn
 // transparent, so the text after it never moves while the caret blinks.
@@ -96,3 +99,58 @@ FrameworkLayoutHint framework_layout_hint(int wire);
 // The layout the window takes: the user's row or column when chosen, else
 // the framework's hint, one row when there is none.
 CandiWinDispMode shown_display_mode(CandiWinDispMode chosen, FrameworkLayoutHint hint);
+
+// One cell of the lookup table as the window draws it.
+struct CandidateRow
+{
+    QString label; // " 1.  ": the label with fcitx's "." as the separator chosen, padded
+    QString word;  // before the first ":" of the candidate
+    QString hint;  // the code hint after it
+};
+
+// What one lookup table update puts in the window's cells.
+struct CandidateRows
+{
+    // The complete label/candidate pairs, at most `maxCells` of them drawn.
+    QVector<CandidateRow> rows;
+    int count = 0;            // complete pairs, the cells beyond maxCells included
+    int shown = 0;            // cells the window makes room for
+    bool unpaired = false;    // labels and candidates differ in number
+    bool overflowing = false; // more pairs than cells
+};
+
+// The cells for fcitx's labels ("1.") and candidates ("word:hint"). Only
+// complete pairs are drawn: a label without a word would shift every
+// candidate after it. Fewer candidates than the user's `wanted` still make
+// room for `wanted` cells, so the window keeps its size while typing, unless
+// another input method draws its own table (externIm).
+// `separator` replaces the "." of the labels; 0 keeps it.
+CandidateRows candidate_rows(const QStringList &labels, const QStringList &candidates,
+                             char separator, int wanted, bool externIm, int maxCells);
+
+// The measures of the candidate window's parts, logical pixels.
+struct CandidateWindowParts
+{
+    bool vertical = false;
+    int rowHeight = 0;           // a cell's, the preedit line's and the hint line's
+    int preeditButtonHeight = 0; // the half/full-width and mark buttons'
+    int preeditButtonsWidth = 0; // both of them
+    int preeditWidth = 0;        // the preedit label's size hint
+    int shownCount = 0;          // candidate rows (vertical)
+    bool promptRow = false;      // the hint line takes a row (vertical)
+    int promptWidth = 0;         // the hint line's size hint, 0 when hidden
+    int columnSum = 0;           // the table's columns at their own widths
+    int borderTop = 0;           // the skin's frame pieces
+    int borderBottom = 0;
+    int borderLeft = 0;
+    int borderRight = 0;
+};
+
+struct CandidateWindowSize
+{
+    QSize window;
+    int inner = 0; // the text frame's width inside its margins; the table fills it
+};
+
+// The candidate window's size for its parts: never narrower than 250 inside.
+CandidateWindowSize candidate_window_size(const CandidateWindowParts &parts);

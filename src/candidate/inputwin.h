@@ -2,10 +2,14 @@
 // with a blinking caret, up to ten candidates in a row or a column, paging
 // buttons, a hint line) at the text cursor, in the current skin. Besides that
 // it owns a short-lived auxiliary popup, a dictionary popup for the
-// candidate under the mouse and the user-word prompt of the engine.
+// candidate under the mouse and the user-word prompt of the engine. Its form
+// is built in inputwin_form.*, the popups are candidatepopups.*, the sizes and
+// cells follow the core's rules (candidatelogic.h).
 #pragma once
 
 #include "candidate/candidatelogic.h"
+#include "candidate/candidatepopups.h"
+#include "candidate/inputwin_form.h"
 #include "skin/skin.h"
 #include "common/tarneltypes.h"
 
@@ -15,13 +19,7 @@
 #include <QWidget>
 
 class CandidateAnnouncer;
-class CandidateFrame;
-class CandidateItem;
-class DictQuery;
-class QFrame;
 class QLabel;
-class QPushButton;
-class QTableWidget;
 class QTimer;
 
 class InputWin : public QWidget
@@ -41,13 +39,11 @@ public:
     void set_candiwin_op_help_info();
     void handle_candiwin_op_help_info();
     void auto_adjust_candi_win_geometry();
-    // Off (the default), every preedit or lookup table update lays the
-    // window out at once, so its geometry can be read right after. On, an
-    // update only marks the window for layout, and it is laid out once for
-    // all the updates of one keystroke: before it shows, before it is placed
-    // at the cursor, or at the end of the event-loop pass.
-    void set_coalesce_layout(bool on);
-    // Lays out now what an update left pending.
+    // A preedit or lookup table update only marks the window for layout; it
+    // is laid out once for all the updates of one keystroke: before it
+    // shows, before it is placed at the cursor, or at the end of the
+    // event-loop pass. This lays out now what updates left pending (so its
+    // geometry can be read right after).
     void flush_layout();
     void set_display_mode(CandiWinDispMode mode);
 
@@ -70,9 +66,7 @@ public:
     const SkinInputWin &skin() const { return m_skin; }
     QLabel *aux_popup() const { return m_auxWin; }
     QWidget *dict_popup() const { return m_dictWin; }
-    QLabel *dict_popup_label() const { return m_dictLabel; }
-    // The primary monitor's available size, where the window starts.
-    QSize screen_size() const;
+    QLabel *dict_popup_label() const { return m_dictWin->label(); }
 
 public slots:
     void slot_kim_Enable(bool enable);
@@ -123,12 +117,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void build_form();
-    void build_candidate_table();
     void place_candidate_items();
     void show_for_typing();
-    void show_dict_find_win();
-    void set_page_button(QPushButton *btn, bool enabled, const QString &icon);
     // mayResize: the text may change the label's width (not so a blink).
     void show_preedit_caret(bool mayResize);
     void set_preedit_label(const QString &html, bool mayResize);
@@ -138,35 +128,18 @@ private:
     void set_highlighted(int index);
     void place_at_spot();
     void fit_changed_columns();
-    void remeasure_all_columns(); // fonts or style changed
+    // Forgets every measure kept of the table (its columns, its empty items'
+    // size): the table's font or style changed, or the skin or the mode did.
+    void remeasure();
     void request_layout();
 
-    // Form (object names are addressed by the style sheets).
-    QFrame *m_frameTop = nullptr;
-    CandidateFrame *m_frameBg = nullptr;
-    QFrame *m_frameText = nullptr;
-    QLabel *m_labelLeft = nullptr;
-    QLabel *m_labelRight = nullptr;
-    QLabel *m_labelTop = nullptr;
-    QLabel *m_labelBottom = nullptr;
-    QLabel *m_labelPreEdit = nullptr;
-    QLabel *m_labelPrompt = nullptr;
-    QPushButton *m_btnCharWidth = nullptr;
-    QPushButton *m_btnMark = nullptr;
-    QTableWidget *m_tableWidget = nullptr;
-    QPushButton *m_btnPrevPage = nullptr;
-    QPushButton *m_btnNextPage = nullptr;
-    // The candidate cells: row 0 (horizontal layout) and column 0 (vertical);
-    // the first cell belongs to both.
-    CandidateItem *m_rowCells[10] = {};
-    CandidateItem *m_columnCells[10] = {};
+    Ui_InputWin ui;
     bool m_cellsPlaced = false;
     // Columns whose cells changed since they were last measured (bit per
     // column), and the width the spare column's own content needs.
     quint32 m_dirtyColumns = ~0u;
     int m_spareWidth = 0;
     QVector<int> m_headerWidths; // the hidden header's width per column, -1 unknown
-    bool m_coalesceLayout = false;
     bool m_layoutPending = false;
     QTimer *m_layoutTimer = nullptr;
     QString m_pendingPreedit; // the preedit label's text, waiting for the layout
@@ -191,10 +164,7 @@ private:
     QString m_caretBefore;
     QString m_caretAfter;
     QTimer *m_caretTimer = nullptr;
-    QTimer *m_auxHideTimer = nullptr;
     bool m_userWordMode = false;
-    int m_winWidth = 0;
-    int m_winHeight = 0;
     QString m_curSkinId;
     bool m_skinApplied = false;
     SkinInputWin m_skin;
@@ -209,9 +179,7 @@ private:
     int m_transparency = 0;
     int m_rowHeight = 0;
 
-    DictQuery *m_dict = nullptr;
     CandidateAnnouncer *m_announcer = nullptr;
-    QLabel *m_auxWin = nullptr;
-    QWidget *m_dictWin = nullptr;
-    QLabel *m_dictLabel = nullptr;
+    AuxPopup *m_auxWin = nullptr;
+    DictPopup *m_dictWin = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace {
@@ -143,6 +144,30 @@ QString DictQuery::dict_query_word_wubi_pinyin(const QString &character)
     if (!m_wbpyTable)
         init_wbpy_table();
     return m_wbpyTable->value(character);
+}
+
+QVector<CharacterCodes> DictQuery::dict_query_character_codes(const QString &word)
+{
+    QVector<CharacterCodes> result;
+    QSet<uint> seen;
+    const QVector<uint> characters = word.toUcs4();
+    const QString twoSpaces = QStringLiteral("  ");
+    for (uint ucs : characters) {
+        if (seen.contains(ucs))
+            continue;
+        seen.insert(ucs);
+        CharacterCodes c;
+        c.character = QString::fromUcs4(&ucs, 1);
+        const QStringList parts = dict_query_word_wubi_pinyin(c.character).split(QLatin1Char(';'));
+        c.codes = QString(parts.at(0)).replace(QLatin1Char(','), twoSpaces);
+        c.hasReadings = parts.size() >= 2;
+        if (c.hasReadings)
+            c.readings = QString(parts.at(1)).replace(QLatin1Char(','), twoSpaces);
+        else if (c.codes.isEmpty())
+            continue; // not in the table
+        result.push_back(c);
+    }
+    return result;
 }
 
 int DictQuery::dict_add_custom_word(const QString &word, const QString &explanation)

@@ -9,8 +9,19 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 struct sqlite3;
+
+// One character of a word as the dictionary windows explain it: its Wubi
+// codes and its pinyin readings, each list joined by two spaces.
+struct CharacterCodes
+{
+    QString character;
+    QString codes;
+    QString readings;
+    bool hasReadings = false; // the table's entry has a readings part (maybe empty)
+};
 
 class DictQuery : public QObject
 {
@@ -28,6 +39,9 @@ public:
     QString dict_query_word_paraphrase(const QString &word);
     // "codes;readings" of one character, or an empty string.
     QString dict_query_word_wubi_pinyin(const QString &character);
+    // Each distinct character of word that the table knows, in the order of
+    // their first appearance (code points, so astral characters are whole).
+    QVector<CharacterCodes> dict_query_character_codes(const QString &word);
     // 0 when the explanation is stored under word, -1 otherwise.
     int dict_add_custom_word(const QString &word, const QString &explanation);
     // 0 when the delete statement completed (also when nothing matched).

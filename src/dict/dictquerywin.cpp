@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSet>
 
 namespace {
 
@@ -102,27 +101,12 @@ void DictQueryWin::find_word(const QString &word)
     ui->textEditExplain->setPlainText(QStringLiteral("【 %1 】\n").arg(word) + explain);
 
     QString base;
-    QSet<uint> seen;
-    const QVector<uint> characters = word.toUcs4();
-    for (uint ucs : characters) {
-        if (seen.contains(ucs))
-            continue;
-        seen.insert(ucs);
-        const QString character = QString::fromUcs4(&ucs, 1);
-        const QStringList parts =
-            m_dictQuery->dict_query_word_wubi_pinyin(character).split(QLatin1Char(';'));
-        const QString codes = parts.at(0);
-        if (parts.size() == 1) {
-            if (!codes.isEmpty())
-                base += QStringLiteral("【 %1 】\n  编码：%2\n")
-                            .arg(character,
-                                 QString(codes).replace(QLatin1Char(','), QLatin1String("  ")));
-        } else if (parts.size() >= 2) {
-            base +=
-                QStringLiteral("【 %1 】\n  编码：%2\n  拼音：%3\n")
-                    .arg(character, QString(codes).replace(QLatin1Char(','), QLatin1String("  ")),
-                         QString(parts.at(1)).replace(QLatin1Char(','), QLatin1String("  ")));
-        }
+    for (const CharacterCodes &c : m_dictQuery->dict_query_character_codes(word)) {
+        if (c.hasReadings)
+            base += QStringLiteral("【 %1 】\n  编码：%2\n  拼音：%3\n")
+                        .arg(c.character, c.codes, c.readings);
+        else
+            base += QStringLiteral("【 %1 】\n  编码：%2\n").arg(c.character, c.codes);
     }
     ui->textEditBase->setPlainText(base);
     m_curWord = word;

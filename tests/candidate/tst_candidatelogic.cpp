@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+Q_DECLARE_METATYPE(CandidateWindowParts)
+
 class TestCandidateLogic : public QObject
 {
     Q_OBJECT
@@ -255,6 +257,149 @@ private slots:
         QCOMPARE(
             int(::shown_display_mode(CandiWinDispMode(chosen), framework_layout_hint(wireHint))),
             shown);
+
+    // The cells of a lookup table: complete pairs only, room kept for the
+    // user's count, never more cells than the window has.
+    void candidate_rows_data()
+    {
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<int>("candidates");
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<bool>("externIm");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<bool>("unpaired");
+        QTest::addColumn<bool>("overflowing");
+        QTest::newRow("full page") << 5 << 5 << 5 << false << 5 << 5 << 5 << false << false;
+        QTest::newRow("fewer keep the room")
+            << 2 << 2 << 5 << false << 2 << 5 << 2 << false << false;
+        QTest::newRow("another IM shrinks") << 2 << 2 << 5 << true << 2 << 2 << 2 << false << false;
+        QTest::newRow("room capped at the cells")
+            << 2 << 2 << 14 << false << 2 << 10 << 2 << false << false;
+        QTest::newRow("more than wanted") << 7 << 7 << 5 << false << 7 << 7 << 7 << false << false;
+        QTest::newRow("empty") << 0 << 0 << 5 << false << 0 << 5 << 0 << false << false;
+        QTest::newRow("label without word") << 4 << 3 << 3 << false << 3 << 3 << 3 << true << false;
+        QTest::newRow("word without label") << 2 << 6 << 2 << false << 2 << 2 << 2 << true << false;
+        // The window draws ten cells and makes room for ten, not for what a
+        // table before it had.
+        QTest::newRow("more than the cells")
+            << 12 << 12 << 5 << false << 12 << 10 << 10 << false << true;
+    }
+    void candidate_rows()
+    {
+        QFETCH(int, labels);
+        QFETCH(int, candidates);
+        QFETCH(int, wanted);
+        QFETCH(bool, externIm);
+        QStringList l, c;
+        for (int i = 0; i < labels; ++i)
+            l << QStringLiteral("%1.").arg(i);
+        for (int i = 0; i < candidates; ++i)
+            c << QStringLiteral("w%1:h%1").arg(i);
+        const CandidateRows r = ::candidate_rows(l, c, 0, wanted, externIm, 10);
+        QTEST(r.count, "count");
+        QTEST(r.shown, "shown");
+        QTEST(int(r.rows.size()), "drawn");
+        QTEST(r.unpaired, "unpaired");
+        QTEST(r.overflowing, "overflowing");
+        for (int i = 0; i < r.rows.size(); ++i)
+            QCOMPARE(r.rows.at(i).word, QStringLiteral("w%1").arg(i));
+    }
+
+    void candidate_row_text_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("shownLabel");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("word and hint") << "1."
+                                       << "工:aaaa" << '.' << " 1.  "
+                                       << "工"
+                                       << "aaaa";
+        QTest::newRow("separator chosen") << "2."
+                                          << "式:aa" << ')' << " 2)  "
+                                          << "式"
+                                          << "aa";
+        QTest::newRow("no separator keeps the dot") << "3."
+                                                    << "a:b" << char(0) << " 3.  "
+                                                    << "a"
+                                                    << "b";
+        QTest::newRow("no hint") << "4."
+                                 << "戈" << '.' << " 4.  "
+                                 << "戈"
+                                 << "";
+        // A second ":" ends the hint; the word is never cut at one.
+        QTest::newRow("colon in the hint") << "5."
+                                           << "x:y:z" << '.' << " 5.  "
+                                           << "x"
+                                           << "y";
+        QTest::newRow("empty candidate") << "6."
+                                         << "" << '.' << " 6.  "
+                                         << ""
+                                         << "";
+    }
+    void candidate_row_text()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, candidate);
+        QFETCH(char, separator);
+        const CandidateRows r = ::candidate_rows({label}, {candidate}, separator, 1, false, 10);
+        QCOMPARE(r.rows.size(), 1);
+        QTEST(r.rows.at(0).label, "shownLabel");
+        QTEST(r.rows.at(0).word, "word");
+        QTEST(r.rows.at(0).hint, "hint");
+    }
+
+    // The window's size: rows stacked in height, the widest part in width,
+    // the skin's pieces around both.
+    void candidate_window_size_data()
+    {
+        QTest::addColumn<CandidateWindowParts>("parts");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("inner");
+        CandidateWindowParts row;
+        row.rowHeight = 30;
+        row.preeditButtonHeight = 20;
+        row.preeditButtonsWidth = 40;
+        row.preeditWidth = 50;
+        row.columnSum = 400;
+        QTest::newRow("row: columns widest") << row << QSize(420, 75) << 400;
+        CandidateWindowParts narrow = row;
+        narrow.columnSum = 100;
+        QTest::newRow("row: at least 250 inside") << narrow << QSize(270, 75) << 250;
+        CandidateWindowParts preedit = row;
+        preedit.preeditWidth = 500;
+        QTest::newRow("row: long preedit") << preedit << QSize(590, 75) << 570;
+        CandidateWindowParts tall = row;
+        tall.preeditButtonHeight = 44;
+        QTest::newRow("row: buttons taller than a row") << tall << QSize(420, 89) << 400;
+        CandidateWindowParts skin = row;
+        skin.borderTop = 12;
+        skin.borderBottom = 3;
+        skin.borderLeft = 7;
+        skin.borderRight = 5;
+        QTest::newRow("row: skin pieces") << skin << QSize(432, 90) << 400;
+        CandidateWindowParts column = row;
+        column.vertical = true;
+        column.shownCount = 5;
+        QTest::newRow("column: five rows") << column << QSize(420, 195) << 400;
+        CandidateWindowParts prompt = column;
+        prompt.promptRow = true;
+        prompt.promptWidth = 600;
+        QTest::newRow("column: hint line") << prompt << QSize(620, 225) << 600;
+        CandidateWindowParts none = column;
+        none.shownCount = 0;
+        QTest::newRow("column: no rows") << none << QSize(420, 45) << 400;
+    }
+    void candidate_window_size()
+    {
+        QFETCH(CandidateWindowParts, parts);
+        const CandidateWindowSize s = ::candidate_window_size(parts);
+        QTEST(s.window, "window");
+        QTEST(s.inner, "inner");
     }
 
     void edition_and_cut()

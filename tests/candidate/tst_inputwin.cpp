@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QtTest>
@@ -74,6 +75,7 @@ void type_keystroke(InputWin *w, const Keystroke &k, int spotX)
 
 QLabel *preedit_of(InputWin *w)
 {
+    w->flush_layout();
     return w->findChild<QLabel *>(QStringLiteral("labelPreEdit"));
 }
 
@@ -87,9 +89,23 @@ class TestInputWin : public QObject
 
     InputWin *m_win = nullptr;
 
-    QTableWidget *table() const { return m_win->findChild<QTableWidget *>("tableWidget"); }
-    QLabel *label(const char *name) const { return m_win->findChild<QLabel *>(name); }
-    QPushButton *button(const char *name) const { return m_win->findChild<QPushButton *>(name); }
+    // The window lays out what an update changed once per keystroke: the
+    // parts are read as laid out.
+    QTableWidget *table() const
+    {
+        m_win->flush_layout();
+        return m_win->findChild<QTableWidget *>("tableWidget");
+    }
+    QLabel *label(const char *name) const
+    {
+        m_win->flush_layout();
+        return m_win->findChild<QLabel *>(name);
+    }
+    QPushButton *button(const char *name) const
+    {
+        m_win->flush_layout();
+        return m_win->findChild<QPushButton *>(name);
+    }
     // The characters the preedit label draws, as the label itself reads its text.
     QString preedit_shown() const
     {
@@ -101,6 +117,11 @@ class TestInputWin : public QObject
         QTextDocument doc;
         doc.setHtml(l->text());
         return doc.toPlainText().replace(QChar::Nbsp, QLatin1Char(' '));
+    }
+    // The primary monitor's available size, where the window starts.
+    static QSize screen_size()
+    {
+        return QGuiApplication::primaryScreen()->availableGeometry().size();
     }
     int row_height() const
     {
@@ -122,6 +143,26 @@ class TestInputWin : public QObject
         return false;
     }
 
+    // The paging picture a button draws: the test skin's pictures are
+    // squares of one colour each.
+    static QString page_picture(QPushButton *b)
+    {
+        QString drawn;
+        for (auto it = pagePictures().cbegin(); it != pagePictures().cend(); ++it) {
+            if (painted_in(b, it.value()))
+                drawn += it.key();
+        }
+        return drawn;
+    }
+    static const QMap<QString, QColor> &pagePictures()
+    {
+        static const QMap<QString, QColor> pictures = {{"p0", QColor(200, 0, 0)},
+                                                       {"p1", QColor(0, 160, 0)},
+                                                       {"n0", QColor(0, 0, 200)},
+                                                       {"n1", QColor(200, 160, 0)}};
+        return pictures;
+    }
+
     void apply_mode(CandiWinDispMode mode)
     {
         Settings::set_candidate_win_disp_mode(mode);
@@ -141,6 +182,11 @@ private slots:
                             "cnMarkIco=cn.png\nenMarkIco=en.png\n"
                             "prev0PageIco=p0.png\nprev1PageIco=p1.png\n"
                             "next0PageIco=n0.png\nnext1PageIco=n1.png\n");
+        for (auto it = pagePictures().cbegin(); it != pagePictures().cend(); ++it) {
+            QImage square(12, 12, QImage::Format_RGB32);
+            square.fill(it.value());
+            QVERIFY(square.save(dir + it.key() + ".png"));
+        }
         testenv::write_file(
             skin_dir_for("blue") + "skin.ini",
             "[CandidateWin]\nbgTopImgHeight=12\nbgLeftImgWidth=7\nbgTopImg=top.png\n"
@@ -178,8 +224,9 @@ private slots:
             QVERIFY2(table()->isColumnHidden(c), qPrintable(QString::number(c)));
         QVERIFY(!button("btnPrevPage")->isEnabled());
         QVERIFY(!button("btnNextPage")->isEnabled());
-        QVERIFY(button("btnPrevPage")->styleSheet().isEmpty());
-        QVERIFY(button("btnNextPage")->styleSheet().isEmpty());
+        // One page: no paging pictures.
+        QCOMPARE(page_picture(button("btnPrevPage")), QString());
+        QCOMPARE(page_picture(button("btnNextPage")), QString());
         QCOMPARE(m_win->candidate_count(), 0);
         QCOMPARE(m_win->candidate_item(0)->get_word_text(), QString());
     }
@@ -325,12 +372,14 @@ private slots:
         QTest::addColumn<bool>("hasNext");
         QTest::addColumn<QString>("prevIcon");
         QTest::addColumn<QString>("nextIcon");
-        QTest::newRow("prev only") << true << false << "p1.png"
-                                   << "n0.png";
-        QTest::newRow("both") << true << true << "p1.png"
-                              << "n1.png";
-        QTest::newRow("next only") << false << true << "p0.png"
-                                   << "n1.png";
+        QTest::newRow("prev only") << true << false << "p1"
+                                   << "n0";
+        QTest::newRow("both") << true << true << "p1"
+                              << "n1";
+        QTest::newRow("next only") << false << true << "p0"
+                                   << "n1";
+        QTest::newRow("one page") << false << false << ""
+                                  << "";
     }
     void paging_buttons()
     {
@@ -338,12 +387,13 @@ private slots:
         QFETCH(bool, hasNext);
         QFETCH(QString, prevIcon);
         QFETCH(QString, nextIcon);
-        m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, hasPrev, hasNext);
-        const QString tpl =
-            "background-image: url(%1);background-position:center;background-repeat:no-repeat;";
-        const QString dir = skin_dir_for("default");
-        QCOMPARE(button("btnPrevPage")->styleSheet(), tpl.arg(dir + prevIcon));
-        QCOMPARE(button("btnNextPage")->styleSheet(), tpl.arg(dir + nextIcon));
+        // From every other state: what shows depends on this table alone.
+        for (int from = 0; from < 4; ++from) {
+            m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, from & 1, from & 2);
+            m_win->slot_kim_UpdateLookupTable(labels(2), words(2), {}, hasPrev, hasNext);
+            QCOMPARE(page_picture(button("btnPrevPage")), prevIcon);
+            QCOMPARE(page_picture(button("btnNextPage")), nextIcon);
+        }
         QCOMPARE(button("btnPrevPage")->isEnabled(), hasPrev);
         QCOMPARE(button("btnNextPage")->isEnabled(), hasNext);
 
@@ -353,6 +403,20 @@ private slots:
         button("btnNextPage")->click();
         QCOMPARE(up.count(), hasPrev ? 1 : 0);
         QCOMPARE(down.count(), hasNext ? 1 : 0);
+    }
+
+    // Paging that comes and goes (most words have one page, their first
+    // letters many) never restyles the buttons: only the skin does.
+    void paging_never_restyles_the_buttons()
+    {
+        EventCounter prev(button("btnPrevPage"), QEvent::StyleChange);
+        EventCounter next(button("btnNextPage"), QEvent::StyleChange);
+        for (const auto &paging :
+             {qMakePair(false, true), qMakePair(false, false), qMakePair(true, true),
+              qMakePair(true, false), qMakePair(false, false), qMakePair(false, true)})
+            m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, paging.first, paging.second);
+        QCOMPARE(prev.count, 0);
+        QCOMPARE(next.count, 0);
     }
 
     // The page buttons are made before the table has a row height; once the
@@ -398,6 +462,7 @@ private slots:
             QVERIFY(table()->isColumnHidden(c));
         QVERIFY(!label("labelPrompt")->isHidden());
         const int h = row_height();
+        m_win->flush_layout();
         QCOMPARE(m_win->height(), qMax(h, 20) + 5 * h + h + 15);
         // The hidden fifth row has no place in the view: nothing there to click.
         QVERIFY(table()->visualRect(table()->model()->index(4, 0)).isEmpty());
@@ -406,6 +471,38 @@ private slots:
         SysTrayMenu::set_extern_im(true);
         m_win->slot_kim_UpdateLookupTable(labels(4), words(4), {}, false, false);
         QCOMPARE(m_win->shown_count(), 4);
+    }
+
+    // What the window keeps measured of the table follows the table's style
+    // with no other update: a sheet that widens its empty items widens the
+    // columns and the window, and taking it back narrows them again.
+    void table_style_change_remeasures()
+    {
+        m_win->slot_kim_UpdatePreeditText("abc", "");
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        m_win->slot_kim_UpdateSpotLocation(200, 200);
+        m_win->slot_kim_ShowPreedit(true);
+        QVERIFY(QTest::qWaitForWindowExposed(m_win));
+        // Typing restyles the cells inside, never the table itself: its
+        // measures are not thrown away on every keystroke.
+        EventCounter styles(table(), QEvent::StyleChange);
+        EventCounter fonts(table(), QEvent::FontChange);
+        for (int i = 0; i < 12; ++i) {
+            type_keystroke(m_win, {QString(i % 4 + 1, 'g'), 10 - i % 9, 1 + i % 3}, 200);
+            m_win->slot_kim_SetLookupTable(labels(4), words(4), {}, i % 2, true, i % 4);
+        }
+        QCOMPARE(styles.count + fonts.count, 0);
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        const int column = table()->columnWidth(0);
+        const int width = m_win->width();
+        const QString sheet = table()->styleSheet();
+        table()->setStyleSheet(
+            "QTableWidget{background: transparent;} QTableWidget::item{padding-left: 400px;}");
+        QTRY_VERIFY(table()->columnWidth(0) >= 400);
+        QVERIFY(m_win->width() >= width + 400 - column);
+        table()->setStyleSheet(sheet);
+        QTRY_COMPARE(table()->columnWidth(0), column);
+        QCOMPARE(m_win->width(), width);
     }
 
     void caret_escaping_data()
@@ -546,7 +643,8 @@ private slots:
     {
         m_win->slot_kim_UpdatePreeditText("abc", "");
         m_win->slot_kim_UpdateLookupTable(labels(5), words(5), {}, false, true);
-        const QSize screen = m_win->screen_size();
+        m_win->flush_layout();
+        const QSize screen = screen_size();
         const int W = m_win->width(), H = m_win->height();
         m_win->slot_kim_UpdateSpotLocation(screen.width() - 10, screen.height() - 10);
         QCOMPARE(m_win->pos(), QPoint(screen.width() - W, screen.height() - 10 - H - 30));
@@ -572,7 +670,8 @@ private slots:
         m_win->slot_load_setting_data();
         m_win->slot_kim_UpdatePreeditText("abc", "");
         m_win->slot_kim_UpdateLookupTable(labels(5), words(5), {}, false, true);
-        const int bottom = m_win->screen_size().height();
+        m_win->flush_layout();
+        const int bottom = screen_size().height();
         const int H = m_win->height();
         // A tall cursor whose top just lets the window go below it: the
         // window overhangs the bottom by the cursor's height and 10.
@@ -580,6 +679,7 @@ private slots:
         QVector<QPoint> seen;
         for (int i = 0; i < 3; ++i) {
             m_win->slot_kim_UpdatePreeditText("abc", "");
+            m_win->flush_layout();
             seen << m_win->pos();
         }
         QCOMPARE(seen, QVector<QPoint>(3, QPoint(100, bottom - H)));
@@ -597,6 +697,7 @@ private slots:
         QApplication::sendEvent(label("labelPreEdit"), &release);
         QCOMPARE(m_win->pos(), QPoint(310, 200));
         m_win->slot_kim_UpdatePreeditText("abcd", "");
+        m_win->flush_layout();
         QCOMPARE(m_win->pos(), QPoint(310, 200));
         m_win->slot_kim_UpdateSpotLocation(100, 100);
         QCOMPARE(m_win->pos(), QPoint(100, 110));
@@ -791,6 +892,7 @@ private slots:
         QVERIFY(label("labelLeft")->minimumWidth() >= 0);
         m_win->slot_kim_UpdatePreeditText("abc", "");
         m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        m_win->flush_layout();
         QVERIFY(m_win->width() < 1280);
         testenv::write_file(
             skin_dir_for("blue") + "skin.ini",
@@ -944,7 +1046,6 @@ private slots:
             {"a<b c", 10, 2}, {"wq", 10, 2}, {longPreedit, 10, 2}, {"x", 5, 6},
         };
         InputWin win;
-        win.set_coalesce_layout(true);
         win.slot_load_setting_data();
         EventCounter resizes(&win, QEvent::Resize);
         for (int i = 0; i < run.size(); ++i) {
@@ -963,19 +1064,21 @@ private slots:
         win.slot_kim_UpdatePreeditText(longPreedit + longPreedit, "");
         QCOMPARE(win.size(), size);
         QTRY_VERIFY(win.width() > size.width());
-        // Switched back to laying out at once, nothing is left pending.
+        // Flushed, nothing is left pending.
         win.slot_kim_UpdatePreeditText(run.last().preedit, "");
-        win.set_coalesce_layout(false);
+        win.flush_layout();
         QCOMPARE(win.size(), size);
     }
 
     void bad_input()
     {
-        // 10 000 candidates: a warning, the first ten drawn, count kept.
+        // 10 000 candidates: a warning, the first ten drawn, count kept, and
+        // room for the ten (not for the three before them).
         m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
         QTest::ignoreMessage(QtWarningMsg, "candidate word number is over 10!");
         m_win->slot_kim_UpdateLookupTable(labels(10000), words(10000), {}, false, true);
-        QCOMPARE(m_win->shown_count(), 5);
+        QCOMPARE(m_win->candidate_count(), 10000);
+        QCOMPARE(m_win->shown_count(), 10);
         QCOMPARE(m_win->candidate_item(9)->get_word_text(), QString::fromUtf8("词9"));
 
         // Lists of different lengths: complete pairs only, and a warning.
@@ -991,8 +1094,9 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preedit text of"));
         m_win->slot_kim_UpdatePreeditText(QString(1 << 20, 'a'), "");
         m_win->slot_kim_UpdatePreeditCaret(1 << 20);
-        QVERIFY(m_win->width() <= m_win->screen_size().width() * 2);
-        QVERIFY(m_win->x() + m_win->width() <= m_win->screen_size().width());
+        m_win->flush_layout();
+        QVERIFY(m_win->width() <= screen_size().width() * 2);
+        QVERIFY(m_win->x() + m_win->width() <= screen_size().width());
         m_win->slot_kim_UpdatePreeditText("ok", "");
         m_win->slot_kim_UpdatePreeditCaret(2);
         QCOMPARE(label("labelPreEdit")->text(), "ok" + kMark);

@@ -175,6 +175,32 @@ private slots:
         QCOMPARE(DictQuery().dict_query_word_wubi_pinyin(character), expected);
     }
 
+    // The walk both dictionary windows show a word's characters by.
+    void character_codes_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("expected"); // character|codes|readings
+        QTest::newRow("one") << "一" << QStringList{"一|ggll  ggl  g|yī1"};
+        QTest::newRow("two readings") << "丁" << QStringList{"丁|sgh|dīng1  zhēng1"};
+        QTest::newRow("repeat shown once")
+            << "一丁一" << QStringList{"一|ggll  ggl  g|yī1", "丁|sgh|dīng1  zhēng1"};
+        QTest::newRow("no reading") << "兙" << QStringList{"兙|dqfk|"};
+        QTest::newRow("unknown skipped") << "a一b" << QStringList{"一|ggll  ggl  g|yī1"};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("astral, unknown") << QString::fromUtf8("\U0001F600") << QStringList{};
+    }
+    void character_codes()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, expected);
+        QStringList got;
+        for (const CharacterCodes &c : DictQuery().dict_query_character_codes(word)) {
+            QVERIFY(c.hasReadings);
+            got << c.character + '|' + c.codes + '|' + c.readings;
+        }
+        QCOMPARE(got, expected);
+    }
+
     void table_matches_source_file()
     {
         // Every line of the source text is reachable, so the compiled table
