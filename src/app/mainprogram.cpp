@@ -5,6 +5,7 @@
 #include "app/hostservice.h"
 #include "app/warmup.h"
 #include "backup/backupdialog.h"
+#include "candidate/candidateaccessible.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/inputwin.h"
 #include "skin/skinchoice.h"
@@ -72,6 +73,7 @@ MainProgram::MainProgram(QObject *parent) : QObject(parent)
     m_sysTrayMenu = new SysTrayMenu(nullptr);
     m_toolbarWin = new ToolbarWin(nullptr);
     m_inputWin = new InputWin();
+    make_candidate_window_accessible(m_inputWin);
     m_contextMenu = new ContextMenu(nullptr);
     m_settingWin = new SettingWin(nullptr);
     m_lexiconToolWin = new LexiconToolWin(nullptr);

@@ -317,6 +317,12 @@ void install_candidate_accessibility()
     QAccessible::installFactory(candidate_factory);
 }
 
+void make_candidate_window_accessible(InputWin *win)
+{
+    install_candidate_accessibility();
+    new CandidateAnnouncer(win);
+}
+
 CandidateAnnouncer::CandidateAnnouncer(InputWin *win)
     : QObject(win), m_win(win), m_timer(new QTimer(this))
 {
@@ -324,6 +330,7 @@ CandidateAnnouncer::CandidateAnnouncer(InputWin *win)
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &CandidateAnnouncer::announce);
     win->installEventFilter(this);
+    connect(win, &InputWin::signal_shown_content_changed, this, &CandidateAnnouncer::schedule);
     win->setAccessibleName(QStringLiteral("候选窗"));
     // QLabel reports every new text as a new name unless it has a name of
     // its own: the caret's blink would be announced every second. The

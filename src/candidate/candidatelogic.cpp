@@ -9,22 +9,6 @@ QString caret_mark(bool visible)
                    : QStringLiteral("<font color=\"#00377EEC\"> |</font>");
 }
 
-int codepoint_pos_to_utf16(const QString &text, int codepointPos)
-{
-    if (codepointPos <= 0)
-        return 0;
-    int i = 0;
-    int cp = 0;
-    while (i < text.size() && cp < codepointPos) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            i += 2;
-        else
-            ++i;
-        ++cp;
-    }
-    return i;
-}
-
 namespace {
 // The preedit as rich text. "&" goes first: the entities below begin with
 // one, and a preedit that holds "&lt;" must show those four characters, not
@@ -212,16 +196,6 @@ QString candiwin_hint_text(const HintInputs &in, quint32 random)
     return text;
 }
 
-QString cut_text(const QString &text, int maxUnits)
-{
-    if (text.size() <= maxUnits)
-        return text;
-    int n = maxUnits;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
 QRect relative_spot_on_screen(const QRect &relative, double scale, const QPoint &windowOrigin)
 {
     // NaN fails every comparison; an absurd factor would throw the window
@@ -255,6 +229,7 @@ CandiWinDispMode shown_display_mode(CandiWinDispMode chosen, FrameworkLayoutHint
     if (chosen == CANDIWIN_HORIZONTAL || chosen == CANDIWIN_VERTICAL)
         return chosen;
     return hint == FrameworkLayoutHint::Vertical ? CANDIWIN_VERTICAL : CANDIWIN_HORIZONTAL;
+}
 
 CandidateRows candidate_rows(const QStringList &labels, const QStringList &candidates,
                              char separator, int wanted, bool externIm, int maxCells)

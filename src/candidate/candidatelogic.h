@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/tarneltypes.h"
+#include "common/textunits.h"
 
 #include <QRect>
 #include <QSize>
@@ -15,11 +16,6 @@
 // The caret mark inserted into the preedit label. Hidden, the bar is drawn
 // transparent, so the text after it never moves while the caret blinks.
 QString caret_mark(bool visible);
-
-// fcitx counts the caret in characters (code points); QString indexes UTF-16
-// units. Converts, clamping to the text: a negative position becomes 0, one
-// past the end becomes the length.
-int codepoint_pos_to_utf16(const QString &text, int codepointPos);
 
 struct PreeditCaretText
 {
@@ -69,10 +65,6 @@ QString candiwin_hint_text(const HintInputs &in, quint32 random);
 
 // "【青禾五笔远航版】" on 64-bit Arm, "【青禾五笔Linux版】" elsewhere.
 QString edition_title(int cpuType);
-
-// Cuts a text to at most maxUnits UTF-16 units without splitting a surrogate
-// pair; used to keep absurd input from producing an absurd window.
-QString cut_text(const QString &text, int maxUnits);
 
 // The caret on the screen for one fcitx 5 gives relative to the client's
 // window: the rectangle in the window's logical pixels, `scale` device

@@ -1,6 +1,5 @@
 #include "candidate/inputwin.h"
 
-#include "candidate/candidateaccessible.h"
 #include "candidate/candidateframe.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
@@ -125,9 +124,6 @@ InputWin::InputWin(QWidget *parent) : QWidget(parent)
     m_caretTimer = new QTimer(this);
     m_caretTimer->setInterval(1000);
     connect(m_caretTimer, &QTimer::timeout, this, &InputWin::slot_caret_blink);
-
-    install_candidate_accessibility();
-    m_announcer = new CandidateAnnouncer(this);
 }
 
 InputWin::~InputWin()
@@ -254,7 +250,7 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
 
     handle_candiwin_op_help_info();
     request_layout();
-    m_announcer->schedule();
+    emit signal_shown_content_changed();
 }
 
 void InputWin::slot_kim_SetLookupTable(const QStringList &labels, const QStringList &candidates,
@@ -311,7 +307,7 @@ void InputWin::slot_kim_UpdatePreeditText(const QString &text, const QString &)
     }
     handle_candiwin_op_help_info();
     request_layout();
-    m_announcer->schedule();
+    emit signal_shown_content_changed();
 }
 
 void InputWin::slot_kim_UpdatePreeditCaret(int pos)

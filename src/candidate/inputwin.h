@@ -18,7 +18,6 @@
 #include <QVector>
 #include <QWidget>
 
-class CandidateAnnouncer;
 class QLabel;
 class QTimer;
 
@@ -111,6 +110,8 @@ signals:
     void signal_btn_charWidth_clicked();
     void signal_btn_mark_clicked();
     void signal_open_context_menu();
+    // New candidates or a new preedit, for a screen reader to announce.
+    void signal_shown_content_changed();
 
 protected:
     bool event(QEvent *event) override;
@@ -179,7 +180,6 @@ private:
     int m_transparency = 0;
     int m_rowHeight = 0;
 
-    CandidateAnnouncer *m_announcer = nullptr;
     AuxPopup *m_auxWin = nullptr;
     DictPopup *m_dictWin = nullptr;
 };

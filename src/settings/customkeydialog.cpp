@@ -1,7 +1,7 @@
 #include "settings/customkeydialog.h"
 
-#include "candidate/candidatelogic.h"
 #include "common/framelesschrome.h"
+#include "common/textunits.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -4,6 +4,7 @@
 // when, needs the bridge switched on by a real accessibility bus: that is in
 // tests/e2e/tst_a11y_atspi.cpp.
 #include "backup/backupdialog.h"
+#include "candidate/candidateaccessible.h"
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
 #include "a11y/accessibility.h"
@@ -94,6 +95,7 @@ private slots:
         PanelStatus::set_extern_im(false);
         accessibility::install();
         m_win = new InputWin;
+        make_candidate_window_accessible(m_win);
     }
 
     void cleanupTestCase() { delete m_win; }

@@ -257,6 +257,7 @@ private slots:
         QCOMPARE(
             int(::shown_display_mode(CandiWinDispMode(chosen), framework_layout_hint(wireHint))),
             shown);
+    }
 
     // The cells of a lookup table: complete pairs only, room kept for the
     // user's count, never more cells than the window has.
