@@ -1,11 +1,11 @@
-// Reading and writing config.ini, the single-key writers and the lexicon and
-// skin scans.
+// Reading and writing config.ini (the row codec, the whole store, the
+// single-key writers) and the lexicon and skin scans. The file itself, its
+// check and its guard are configfile's.
 #include "settings/settings.h"
 
 #include "candidate/skinchoice.h"
 #include "common/datadir.h"
-#include "settings/configinicheck.h"
-#include "settings/iniutf8codec.h"
+#include "settings/configfile.h"
 #include "settings/settingkeys.h"
 
 #include <QDebug>
@@ -13,18 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
-#include <QSaveFile>
+#include <QMutexLocker>
 #include <QSettings>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
-#include <sys/stat.h>
 #include <utility>
 
-QMutex &lexicon_name_mutex(); // settings.cpp
+using configfile::ConfigIni;
+using configfile::Vetted;
 
 // "Ubuntu 14": family, one space, point size. The family may hold spaces,
 // so the string is split at its last space.
@@ -43,221 +40,6 @@ bool parse_font_setting(const QString &text, QFont *font)
 }
 
 namespace {
-
-// What the check before every QSettings on config.ini left: no file, the
-// file as it was, the file without the lines it refused (the original kept
-// as config.ini.broken), or no file that may be read or written at all.
-enum class Vetted
-{
-    Missing,
-    Clean,
-    Cleaned,
-    Unusable
-};
-
-QString broken_copy_path()
-{
-    return Settings::config_file_path() + QStringLiteral(".broken");
-}
-
-// A file that cannot be read safely is moved aside as config.ini.broken: the
-// user's text is kept, and the panel starts as on a fresh account.
-Vetted move_aside(const QString &why)
-{
-    const QString path = Settings::config_file_path();
-    const QString keep = broken_copy_path();
-    QFile::remove(keep);
-    if (!QFile::rename(path, keep)) {
-        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << why
-                             << "and cannot be moved aside; settings are not read or written";
-        return Vetted::Unusable;
-    }
-    qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << why << "it is kept as" << keep;
-    return Vetted::Missing;
-}
-
-// Runs before every QSettings on config.ini: QSettings decodes the stored
-// variants of every key it parses, and a damaged one can throw out of it or
-// worse (see configinicheck.h). A refused value is taken out of the file
-// (its key then reads as absent), the rest of the user's text stays.
-Vetted vet_config_file()
-{
-    const QString path = Settings::config_file_path();
-    QFile file(path);
-    if (!file.exists())
-        return Vetted::Missing;
-    if (file.size() > configini::kMaxFileSize)
-        return move_aside(QStringLiteral("is too large to be a settings file!"));
-    if (!file.open(QIODevice::ReadOnly))
-        return Vetted::Clean; // QSettings cannot read it either
-    const QByteArray text = file.read(configini::kMaxFileSize + 1);
-    file.close();
-    if (text.size() > configini::kMaxFileSize)
-        return move_aside(QStringLiteral("is too large to be a settings file!"));
-
-    const configini::CheckResult checked = configini::check(text);
-    if (checked.unusable)
-        return move_aside(QStringLiteral("holds stored values that cannot be read safely!"));
-    if (checked.text == text)
-        return Vetted::Clean;
-
-    const QString keep = broken_copy_path();
-    for (const QString &key : checked.refusedKeys)
-        qWarning().noquote() << QStringLiteral("\"%1\"").arg(key)
-                             << "value is invalid! only a colour or a character may be stored "
-                                "as a variant; the key is removed";
-    if (checked.removedComments > 0)
-        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << checked.removedComments
-                             << "comment(s) holding a stored variant are removed";
-    QFile::remove(keep);
-    QFile::copy(path, keep);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(checked.text) != checked.text.size() ||
-        !out.commit()) {
-        out.cancelWriting();
-        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path)
-                             << "cannot be rewritten without its invalid values; settings are "
-                                "not read or written";
-        return Vetted::Unusable;
-    }
-    qWarning().noquote() << QStringLiteral("\"%1\"").arg(path)
-                         << "had invalid values! the original is kept in" << keep;
-    return Vetted::Cleaned;
-}
-
-// A QSettings on config.ini as the engine expects it: INI, UTF-8. Its
-// directory is made first so that the first write of a fresh account lands.
-//
-// Qt 5's QSettings renames its new file into place even when the last write
-// into it failed (a full disk), which would leave a cut config.ini. So the
-// file is checked after the write: a complete file ends with a line feed and
-// holds one line per key. A cut one is replaced by the old content again.
-struct ConfigIni
-{
-    ConfigIni()
-    {
-        QDir().mkpath(QFileInfo(Settings::config_file_path()).absolutePath());
-        vetted = vet_config_file();
-        open();
-        // Every value is parsed here, inside the guard, instead of at the
-        // first read or write. The check above keeps Qt's variant decoder
-        // from damaged input; this is the last line of defence should it
-        // still run out of memory: the file is then handled as unreadable.
-        try {
-            (void)ini->allKeys();
-        } catch (const std::bad_alloc &) {
-            ini.reset();
-            vetted = move_aside(QStringLiteral("could not be read (out of memory)!"));
-            open();
-        }
-    }
-    ~ConfigIni()
-    {
-        ini->sync();
-        const QByteArray now = read_config();
-        if (now == before)
-            return;
-        int keyLines = 0;
-        for (const QByteArray &line : now.split('\n'))
-            if (!line.trimmed().isEmpty() && !line.startsWith('['))
-                ++keyLines;
-        if (now.endsWith('\n') && keyLines == ini->allKeys().size())
-            return;
-        const QString path = Settings::config_file_path();
-        qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << "write failed!";
-        QSaveFile back(path);
-        if (before.isEmpty()) {
-            QFile::remove(path); // there was none: a fresh start beats a cut file
-        } else if (!back.open(QIODevice::WriteOnly) || back.write(before) != before.size() ||
-                   !back.flush() || !back.commit()) {
-            back.cancelWriting();
-            qWarning().noquote() << QStringLiteral("\"%1\"").arg(path) << "restore failed!";
-        }
-    }
-    ConfigIni(const ConfigIni &) = delete;
-    ConfigIni &operator=(const ConfigIni &) = delete;
-
-    void open()
-    {
-        before = read_config();
-        // A file that may not be parsed and cannot be moved away gets a
-        // QSettings that reads nothing and cannot write (a path under a
-        // device file): the panel runs on its absent values.
-        const QString path = vetted == Vetted::Unusable ? QStringLiteral("/dev/null/config.ini")
-                                                        : Settings::config_file_path();
-        ini = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        ini->setIniCodec(IniUtf8Codec::instance());
-    }
-    static QByteArray read_config()
-    {
-        QFile f(Settings::config_file_path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    Vetted vetted = Vetted::Missing;
-    QByteArray before;
-    std::unique_ptr<QSettings> ini;
-};
-
-// What config.ini held when this process last read it, with the file's
-// identity at that moment. The toolbar and the keyboard store their modes at
-// every start, nearly always the values the file already holds: with this
-// record such a write costs one stat() instead of checking and parsing the
-// whole file. Any change to the file by anybody (another program, a write of
-// ours) changes its identity, and the record is then not used.
-struct KnownConfig
-{
-    bool valid = false;
-    struct stat identity;
-    QHash<QString, QString> values;
-};
-QMutex s_knownMutex;
-KnownConfig s_known;
-
-bool same_identity(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-QHash<QString, QString> values_of(QSettings &ini)
-{
-    QHash<QString, QString> values;
-    const QStringList keys = ini.allKeys();
-    for (const QString &key : keys)
-        values.insert(key, ini.value(key).toString());
-    return values;
-}
-
-// Records values as what the file holds now; call once no write is pending.
-void remember_config(QHash<QString, QString> values)
-{
-    QMutexLocker lock(&s_knownMutex);
-    s_known.valid =
-        ::stat(QFile::encodeName(Settings::config_file_path()).constData(), &s_known.identity) == 0;
-    s_known.values = std::move(values);
-}
-
-void forget_config()
-{
-    QMutexLocker lock(&s_knownMutex);
-    s_known.valid = false;
-    s_known.values.clear();
-}
-
-// True when the file is the one last read and held text under path then.
-bool known_to_hold(const QString &path, const QString &text)
-{
-    QMutexLocker lock(&s_knownMutex);
-    if (!s_known.valid)
-        return false;
-    struct stat now;
-    if (::stat(QFile::encodeName(Settings::config_file_path()).constData(), &now) != 0 ||
-        !same_identity(now, s_known.identity))
-        return false;
-    const auto it = s_known.values.constFind(path);
-    return it != s_known.values.constEnd() && *it == text;
-}
 
 // A hand-edited file may hold anything; every read falls back to the value a
 // missing key gives and logs what it could not use.
@@ -400,7 +182,7 @@ QString font_to_string(const QFont &font)
 // wubiTable and pinyinTable ("<lexicon>/corelex.mb"), the panel by
 // curUsedLexicon; the panel always writes the three together. A name in any
 // of them that leads out of data/mb/ means the file was edited by hand:
-// the lexicon falls back to "default", which the next save writes into all
+// the lexicon falls back to the shipped one, which the next save writes into all
 // three.
 QString read_lexicon_name(QSettings &ini, const SettingKey &lexiconRow)
 {
@@ -418,7 +200,7 @@ QString read_lexicon_name(QSettings &ini, const SettingKey &lexiconRow)
         const QString name = value.endsWith(suffix) ? value.chopped(suffix.size()) : value;
         // The warning names the key; the whole lexicon goes back to default.
         if (valid_data_dir_name_or_default(name, row.path()) != name)
-            lexicon = QStringLiteral("default");
+            lexicon = QString::fromLatin1(kDefaultDataDirName);
     }
     return lexicon;
 }
@@ -529,11 +311,6 @@ void write_row(QSettings &ini, const SettingKey &row, const QString &lexicon)
 
 } // namespace
 
-QString Settings::config_file_path()
-{
-    return config_ini_path();
-}
-
 void Settings::read_all_groups(QSettings &ini)
 {
     for (const SettingKey &row : setting_keys()) {
@@ -573,35 +350,35 @@ void Settings::write_all_groups(QSettings &ini)
 
 void Settings::load_all_setting_data_from_file()
 {
-    const QString path = config_file_path();
-    // The check runs first: a file it moves aside is no file, and the
+    const QString path = config_ini_path();
+    // The check runs first, once: a file it moves aside is no file, and the
     // account starts from the defaults.
-    const Vetted vetted = vet_config_file();
+    const Vetted vetted = configfile::vet();
     bool loaded = false;
     QHash<QString, QString> known;
     if (vetted == Vetted::Clean || vetted == Vetted::Cleaned) {
         qDebug() << "load all setting data from file!";
-        ConfigIni config;
-        if (config.vetted == Vetted::Clean || config.vetted == Vetted::Cleaned) {
+        ConfigIni config(vetted);
+        if (config.vetted() == Vetted::Clean || config.vetted() == Vetted::Cleaned) {
             // QSettings reads what it can of a damaged file but writes back
             // only that; keep the user's original text beside it (unless
             // the check just kept it, before taking lines out).
-            if (config.ini->status() == QSettings::FormatError && vetted != Vetted::Cleaned) {
-                const QString keep = broken_copy_path();
+            if (config.ini().status() == QSettings::FormatError && vetted != Vetted::Cleaned) {
+                const QString keep = configfile::broken_copy_path();
                 QFile::remove(keep);
                 QFile::copy(path, keep);
                 qWarning().noquote() << QStringLiteral("\"%1\"").arg(path)
                                      << "is invalid! a copy is kept in" << keep;
             }
-            read_all_groups(*config.ini);
+            read_all_groups(config.ini());
             loaded = true;
-            known = values_of(*config.ini);
+            known = configfile::values_of(config.ini());
         }
     }
     if (loaded) {
-        remember_config(std::move(known));
+        configfile::remember(std::move(known));
     } else {
-        forget_config();
+        configfile::forget();
         slot_restore_default_all_config();
         mark_changed();
         save_all_setting_data_to_file();
@@ -628,7 +405,7 @@ void Settings::save_all_setting_data_to_file()
     copy_all_buffer_to_setting_data();
     {
         ConfigIni config;
-        write_all_groups(*config.ini);
+        write_all_groups(config.ini());
     }
     save_setting_to_fcitx_config_file();
     qDebug() << "save all setting data to file!";
@@ -649,24 +426,25 @@ void write_one(const char *group, const char *key, const QVariant &value)
     // cost a rewrite and an fsync of the whole file for nothing.
     const QString path = QLatin1String(group) + QLatin1Char('/') + QLatin1String(key);
     const QString text = value.toString();
-    if (known_to_hold(path, text))
+    if (configfile::known_to_hold(path, text))
         return;
     QHash<QString, QString> unchanged;
     {
         ConfigIni config;
-        if (config.ini->contains(path) && config.ini->value(path).toString() == text) {
-            unchanged = values_of(*config.ini);
+        QSettings &ini = config.ini();
+        if (ini.contains(path) && ini.value(path).toString() == text) {
+            unchanged = configfile::values_of(ini);
         } else {
-            config.ini->beginGroup(QLatin1String(group));
-            config.ini->setValue(QLatin1String(key), value);
-            config.ini->endGroup();
-            config.ini->sync();
+            ini.beginGroup(QLatin1String(group));
+            ini.setValue(QLatin1String(key), value);
+            ini.endGroup();
+            ini.sync();
         }
     }
     if (unchanged.isEmpty())
-        forget_config();
+        configfile::forget();
     else
-        remember_config(std::move(unchanged));
+        configfile::remember(std::move(unchanged));
 }
 } // namespace
 
@@ -718,17 +496,18 @@ void Settings::save_cur_used_lexicon_to_file(const QString &requested)
         valid_data_dir_name_or_default(requested, QStringLiteral("Misc/curUsedLexicon"));
     {
         QMutexLocker lock(&lexicon_name_mutex());
-        s_curUsedLexicon = name;
+        g_settingLexiconName = name;
     }
     ConfigIni config;
+    QSettings &ini = config.ini();
     for (const SettingKey &row : setting_keys()) {
         if (row.form != SettingForm::Lexicon && row.form != SettingForm::LexiconTable)
             continue;
-        config.ini->beginGroup(QLatin1String(row.group));
-        write_row(*config.ini, row, name);
-        config.ini->endGroup();
+        ini.beginGroup(QLatin1String(row.group));
+        write_row(ini, row, name);
+        ini.endGroup();
     }
-    config.ini->sync();
+    ini.sync();
 }
 
 void Settings::save_userWord_change_flg_to_file(int flg)

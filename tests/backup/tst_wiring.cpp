@@ -6,6 +6,7 @@
 #include "backupdialogdriver.h"
 #include "backupfixture.h"
 #include "candidate/inputwin.h"
+#include "common/datadir.h"
 #include "dict/dictquerywin.h"
 #include "dict/dictquerywin_form.h"
 #include "fcitx/kimagent.h"
@@ -40,7 +41,7 @@ template <typename T> T *top_level()
 
 QVariant config_value(const QString &key)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     return ini.value(key);
 }

@@ -90,7 +90,7 @@ void write_skin(const QString &id)
 
 QMap<QString, QVariant> ini_values()
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     QMap<QString, QVariant> out;
     for (const QString &key : ini.allKeys())
@@ -123,7 +123,7 @@ bool shows_value(const QVariant &shown, const QVariant &value)
 
 void write_ini(const QVariantMap &values)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     for (auto it = values.begin(); it != values.end(); ++it)
         ini.setValue(it.key(), it.value());
@@ -1185,7 +1185,7 @@ void TestSettingWin::customKeys()
 
 void TestSettingWin::cancelKeepsEdits()
 {
-    const QByteArray before = testenv::read_file(Settings::config_file_path());
+    const QByteArray before = testenv::read_file(config_ini_path());
     const int committed = Settings::get_candidate_word_count();
     m_win->move(m_win->home_position() + QPoint(40, 30));
     ui().spbCandiItemNum->setValue(committed + 2);
@@ -1193,7 +1193,7 @@ void TestSettingWin::cancelKeepsEdits()
 
     QVERIFY(!m_win->isVisible());
     QCOMPARE(m_win->pos(), m_win->home_position());
-    QCOMPARE(testenv::read_file(Settings::config_file_path()), before);
+    QCOMPARE(testenv::read_file(config_ini_path()), before);
     // The rest of the panel sees the edit until the window opens again.
     QCOMPARE(Settings::get_candidate_word_count(), committed + 2);
 
@@ -1205,7 +1205,7 @@ void TestSettingWin::cancelKeepsEdits()
     ui().ckbWordThink->click();
     QTest::mouseClick(ui().btnClose, Qt::LeftButton);
     QVERIFY(!m_win->isVisible());
-    QCOMPARE(testenv::read_file(Settings::config_file_path()), before);
+    QCOMPARE(testenv::read_file(config_ini_path()), before);
 }
 
 void TestSettingWin::frame()
@@ -1603,7 +1603,7 @@ void TestSettingWin::configReachesControl()
     auto forget = qScopeGuard([&] {
         if (r.way != Way::Shown)
             return;
-        QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+        QSettings ini(config_ini_path(), QSettings::IniFormat);
         for (const QString &key : r.file.keys())
             ini.remove(key);
     });
