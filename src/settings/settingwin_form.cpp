@@ -238,6 +238,7 @@ void Ui_SettingWin::setupUi(QWidget *win)
         check(pageUi, "ckbAutoLocate", QStringLiteral("状态栏自动定位"), QRect(300, 168, 200, 28));
     labelLossLocate = label(pageUi, "labelLossLocate", QStringLiteral("无法自动定位时"),
                             QRect(300, 200, 110, 28));
+    labelLossLocate->hide(); // as the list beside it (see the binding table)
     cmbWhenLossLocation = combo(pageUi, "cmbWhenLossLocation",
                                 {QStringLiteral("隐藏状态栏"), QStringLiteral("桌面左上角"),
                                  QStringLiteral("左面右上角"), QStringLiteral("桌面左下角"),
@@ -331,8 +332,15 @@ void Ui_SettingWin::setupUi(QWidget *win)
     label_41 = label(pageCandidateWinOption, "label_41", QStringLiteral("下翻页"),
                      QRect(475, 112, 60, 28));
     ledtNextPage = oneCharEdit(pageCandidateWinOption, "ledtNextPage", QRect(535, 112, 30, 28));
+    // The key names the select and page keys stand for: the engine's, set
+    // with the two lists and never edited or shown here.
     for (QLineEdit *e : {ledt2ndRecode, ledt3rdRecode, ledtPrecPage, ledtNextPage})
         e->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(label_37), static_cast<QWidget *>(ledt2ndRecode),
+                       static_cast<QWidget *>(label_38), static_cast<QWidget *>(ledt3rdRecode),
+                       static_cast<QWidget *>(label_40), static_cast<QWidget *>(ledtPrecPage),
+                       static_cast<QWidget *>(label_41), static_cast<QWidget *>(ledtNextPage)})
+        w->hide();
     label_42 =
         label(pageCandidateWinOption, "label_42", QStringLiteral("设置"), QRect(50, 160, 100, 26));
     ckbCursorFollow = check(pageCandidateWinOption, "ckbCursorFollow",
@@ -414,6 +422,7 @@ void Ui_SettingWin::setupUi(QWidget *win)
     labelThanks = label(pageVersionInfo, "labelThanks",
                         QStringLiteral("感谢所有试用并反馈问题的用户。"), QRect(60, 252, 480, 26));
     labelBugFeedback = make<QLabel>(pageVersionInfo, "labelBugFeedback", QRect(60, 300, 480, 26));
+    labelBugFeedback->hide(); // the feedback page has a list row of its own
 }
 
 void Ui_SettingWin::apply_text_colours(QWidget *win)
