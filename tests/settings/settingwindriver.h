@@ -214,6 +214,15 @@ class SettingWinDriver
 protected:
     SettingWin *m_win = nullptr;
     const Ui_SettingWin &ui() const { return m_win->form(); }
+    // A control that only the binding table reaches: the form keeps no
+    // pointer to it, so it is found by its object name.
+    template <typename W> W *bound_control(const char *name) const
+    {
+        W *found = m_win->findChild<W *>(QLatin1String(name));
+        if (!found)
+            qFatal("settings control %s does not exist", name);
+        return found;
+    }
 
     void select_page(const QString &text)
     {

@@ -232,28 +232,31 @@ void TestSettingWin::opening()
     Settings::set_candidate_word_count(committed == 9 ? 8 : 9);
     m_win->slot_open_win();
     QCOMPARE(Settings::get_candidate_word_count(), committed);
-    QCOMPARE(ui().spbCandiItemNum->value(), committed);
+    QCOMPARE(bound_control<QSpinBox>("spbCandiItemNum")->value(), committed);
     QCOMPARE(ui().stackedWidget->currentWidget(), ui().pageCommon);
 
     // Controls that are built but never shown.
-    for (QWidget *w : {(QWidget *)ui().labelBugFeedback, (QWidget *)ui().ckbInputStatistic,
-                       (QWidget *)ui().ledt2ndRecode, (QWidget *)ui().ckbShiftSelectRecode,
-                       (QWidget *)ui().ckbAutoLocate, (QWidget *)ui().cmbWhenLossLocation,
-                       (QWidget *)ui().ckbUseAudioFile, (QWidget *)ui().ledtAutoToHalf})
+    for (QWidget *w :
+         {(QWidget *)ui().labelBugFeedback,
+          (QWidget *)bound_control<QCheckBox>("ckbInputStatistic"), (QWidget *)ui().ledt2ndRecode,
+          (QWidget *)bound_control<QCheckBox>("ckbShiftSelectRecode"),
+          (QWidget *)bound_control<QCheckBox>("ckbAutoLocate"),
+          (QWidget *)bound_control<QComboBox>("cmbWhenLossLocation"),
+          (QWidget *)ui().ckbUseAudioFile, (QWidget *)ui().ledtAutoToHalf})
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
 }
 
 void TestSettingWin::autoWordGroupIndexIsValue()
 {
-    QCOMPARE(item_texts(ui().ckbAutoWordGroup),
+    QCOMPARE(item_texts(bound_control<QComboBox>("ckbAutoWordGroup")),
              (QStringList{"禁止自动造词", "关闭青禾时消失", "随时保存在词库"}));
     for (int v = 0; v < 3; ++v) {
         Settings::set_autoWordGroupOpt_flg(AutoWordGroupOpt(v));
         m_win->slot_init_all_setting_page();
-        QCOMPARE(ui().ckbAutoWordGroup->currentIndex(), v);
+        QCOMPARE(bound_control<QComboBox>("ckbAutoWordGroup")->currentIndex(), v);
     }
     for (int item = 0; item < 3; ++item) {
-        choose(ui().ckbAutoWordGroup, item);
+        choose(bound_control<QComboBox>("ckbAutoWordGroup"), item);
         QCOMPARE(int(Settings::get_autoWordGroupOpt_flg()), item);
     }
 }
@@ -448,10 +451,10 @@ void TestSettingWin::shortcutLists()
     QCOMPARE(pinyin.first(), none);
 
     // Disabling all shortcuts greys out the function and its key.
-    ui().ckbDisableAllShortcutKey->click();
+    bound_control<QCheckBox>("ckbDisableAllShortcutKey")->click();
     QVERIFY(Settings::get_disableAllCsk_flg());
     QVERIFY(!ui().cmbFunction->isEnabled() && !ui().cmbShortcutKey->isEnabled());
-    ui().ckbDisableAllShortcutKey->click();
+    bound_control<QCheckBox>("ckbDisableAllShortcutKey")->click();
     QVERIFY(!Settings::get_disableAllCsk_flg());
     QVERIFY(ui().cmbFunction->isEnabled() && ui().cmbShortcutKey->isEnabled());
 
@@ -671,13 +674,16 @@ void TestSettingWin::skinChoice()
 
 void TestSettingWin::tips()
 {
-    QCOMPARE(m_win->tip_of(ui().ckbCodeRemind), QString("first line\nsecond line"));
-    QCOMPARE(m_win->tip_of(ui().ckbSpaceFullWhenCharHalf), QString("an early tip"));
-    QCOMPARE(m_win->tip_of(ui().ckbWordThink), QString("the later line wins"));
+    QCOMPARE(m_win->tip_of(bound_control<QCheckBox>("ckbCodeRemind")),
+             QString("first line\nsecond line"));
+    QCOMPARE(m_win->tip_of(bound_control<QCheckBox>("ckbSpaceFullWhenCharHalf")),
+             QString("an early tip"));
+    QCOMPARE(m_win->tip_of(bound_control<QCheckBox>("ckbWordThink")),
+             QString("the later line wins"));
     QCOMPARE(m_win->tip_of(ui().cmbSwitchCnEn), QString("switch key"));
-    QCOMPARE(m_win->tip_of(ui().ckbSmartMark), QString());
+    QCOMPARE(m_win->tip_of(bound_control<QCheckBox>("ckbSmartMark")), QString());
 
-    QWidget *control = ui().ckbCodeRemind;
+    QWidget *control = bound_control<QCheckBox>("ckbCodeRemind");
     const QPoint at = control->mapToGlobal(QPoint(5, 5));
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), at);
     QApplication::sendEvent(control, &help);
@@ -692,7 +698,7 @@ void TestSettingWin::tips()
 
     // A control without a tip shows nothing.
     QHelpEvent none(QEvent::ToolTip, QPoint(5, 5), at);
-    QApplication::sendEvent(ui().ckbSmartMark, &none);
+    QApplication::sendEvent(bound_control<QCheckBox>("ckbSmartMark"), &none);
     QVERIFY(!m_win->tip_window()->isVisible());
 }
 
@@ -703,7 +709,7 @@ void TestSettingWin::missingTipFile()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("open failed!$"));
     SettingWin other;
     QVERIFY(QFile::rename(path + ".away", path));
-    QCOMPARE(other.tip_of(other.form().ckbCodeRemind), QString());
+    QCOMPARE(other.tip_of(other.findChild<QCheckBox *>("ckbCodeRemind")), QString());
     QCOMPARE(other.tip_of(other.form().cmbSwitchCnEn), QString());
 }
 
@@ -791,7 +797,7 @@ void TestSettingWin::cancelKeepsEdits()
     const QByteArray before = testenv::read_file(config_ini_path());
     const int committed = Settings::get_candidate_word_count();
     m_win->move(m_win->home_position() + QPoint(40, 30));
-    ui().spbCandiItemNum->setValue(committed + 2);
+    bound_control<QSpinBox>("spbCandiItemNum")->setValue(committed + 2);
     QTest::mouseClick(ui().btnCancel, Qt::LeftButton);
 
     QVERIFY(!m_win->isVisible());
@@ -802,10 +808,10 @@ void TestSettingWin::cancelKeepsEdits()
 
     m_win->slot_open_win();
     QCOMPARE(Settings::get_candidate_word_count(), committed);
-    QCOMPARE(ui().spbCandiItemNum->value(), committed);
+    QCOMPARE(bound_control<QSpinBox>("spbCandiItemNum")->value(), committed);
 
     // Close behaves like Cancel.
-    ui().ckbWordThink->click();
+    bound_control<QCheckBox>("ckbWordThink")->click();
     QTest::mouseClick(ui().btnClose, Qt::LeftButton);
     QVERIFY(!m_win->isVisible());
     QCOMPARE(testenv::read_file(config_ini_path()), before);
@@ -1032,13 +1038,13 @@ void TestSettingWin::roundTrip()
         QFile::remove(fcitx_dir() + "/" + QString::fromLatin1(name));
 
     // Common, advanced, others.
-    const bool wordThink = !ui().ckbWordThink->isChecked();
-    ui().ckbWordThink->click();
+    const bool wordThink = !bound_control<QCheckBox>("ckbWordThink")->isChecked();
+    bound_control<QCheckBox>("ckbWordThink")->click();
     select_page("高级选项");
-    choose(ui().ckbAutoWordGroup, 2);
+    choose(bound_control<QComboBox>("ckbAutoWordGroup"), 2);
     select_page("其他设置");
-    ui().ledtAutoToEnStr->clear();
-    type_text(ui().ledtAutoToEnStr, "www abc");
+    bound_control<QLineEdit>("ledtAutoToEnStr")->clear();
+    type_text(bound_control<QLineEdit>("ledtAutoToEnStr"), "www abc");
 
     // Shortcuts: a switch key that clashes with nothing.
     select_page("设置快捷键");
@@ -1053,13 +1059,13 @@ void TestSettingWin::roundTrip()
     QTest::mouseClick(ui().btnSettingOption, Qt::LeftButton);
     select_page("界面设置");
     const int transparency = Settings::get_toolbar_transparency() + 30;
-    ui().spbToolbarTransparency->setValue(transparency);
+    bound_control<QSpinBox>("spbToolbarTransparency")->setValue(transparency);
     select_page("候选窗界面");
     const int count = Settings::get_candidate_word_count() == 7 ? 8 : 7;
-    ui().spbCandiItemNum->setValue(count);
+    bound_control<QSpinBox>("spbCandiItemNum")->setValue(count);
     select_page("候选窗选项");
-    const bool opPrompt = !ui().ckbDispOpPrompt->isChecked();
-    ui().ckbDispOpPrompt->click();
+    const bool opPrompt = !bound_control<QCheckBox>("ckbDispOpPrompt")->isChecked();
+    bound_control<QCheckBox>("ckbDispOpPrompt")->click();
 
     // One key on each picker, through the dialog.
     select_page("定义软键盘");
@@ -1115,13 +1121,13 @@ void TestSettingWin::roundTrip()
     // Read back from the file and reopened, every page shows the saved values.
     Settings::load_all_setting_data_from_file();
     m_win->slot_open_win();
-    QCOMPARE(ui().ckbWordThink->isChecked(), wordThink);
-    QCOMPARE(ui().ckbAutoWordGroup->currentIndex(), 2);
-    QCOMPARE(ui().ledtAutoToEnStr->text(), QString("www abc"));
+    QCOMPARE(bound_control<QCheckBox>("ckbWordThink")->isChecked(), wordThink);
+    QCOMPARE(bound_control<QComboBox>("ckbAutoWordGroup")->currentIndex(), 2);
+    QCOMPARE(bound_control<QLineEdit>("ledtAutoToEnStr")->text(), QString("www abc"));
     QCOMPARE(ui().cmbSwitchCnEn->currentIndex(), cnEn);
-    QCOMPARE(ui().spbToolbarTransparency->value(), transparency);
-    QCOMPARE(ui().spbCandiItemNum->value(), count);
-    QCOMPARE(ui().ckbDispOpPrompt->isChecked(), opPrompt);
+    QCOMPARE(bound_control<QSpinBox>("spbToolbarTransparency")->value(), transparency);
+    QCOMPARE(bound_control<QSpinBox>("spbCandiItemNum")->value(), count);
+    QCOMPARE(bound_control<QCheckBox>("ckbDispOpPrompt")->isChecked(), opPrompt);
     select_page("定义软键盘");
     QCOMPARE(m_win->custom_char_keyboard()->key(SYM_KEY_A)->normal_symbol(), QString("★"));
     QCOMPARE(m_win->custom_char_keyboard()->key(SYM_KEY_A)->shift_symbol(), QString("☆"));
