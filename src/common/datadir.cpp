@@ -89,6 +89,6 @@ QString valid_data_dir_name_or_default(const QString &name, const QString &what)
         return name;
     // Quoted with escapes: the name may hold anything, line breaks included.
     qWarning().nospace() << name << " is invalid as " << qUtf8Printable(what)
-                         << "! \"default\" is used instead";
-    return QStringLiteral("default");
+                         << "! \"" << kDefaultDataDirName << "\" is used instead";
+    return QString::fromLatin1(kDefaultDataDirName);
 }

@@ -37,6 +37,10 @@ QString skin_dir_for(const QString &skinId); // skin/<id>/  (ends with "/")
 // its parent or a place anywhere else.
 bool is_valid_data_dir_name(const QString &name);
 
-// The name itself when it is valid; else "default", with a warning that
+// The name of the shipped lexicon (data/mb/default/) and of the shipped light
+// skin (skin/default/): what a missing or refused name falls back to.
+inline constexpr char kDefaultDataDirName[] = "default";
+
+// The name itself when it is valid; else kDefaultDataDirName, with a warning that
 // names what the name was given for (a key such as "Misc/curUsedLexicon").
 QString valid_data_dir_name_or_default(const QString &name, const QString &what);

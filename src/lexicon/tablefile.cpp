@@ -84,7 +84,7 @@ QString table_edit_path(TextEditMode mode)
     case EDIT_QUICK_TABLE:
         return quick_table_file_path();
     case EDIT_SETTING:
-        return Settings::config_file_path();
+        return config_ini_path();
     case EDIT_WUBI_TABLE:
     case EDIT_PINYIN_TABLE: {
         const QString dir = table_text_dir();

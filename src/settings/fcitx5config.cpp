@@ -53,6 +53,8 @@ QVector<Fcitx5ConfigChange> fcitx5_config_changes(CnEnSwitchShortcutKey cnEnSwit
 
 QVector<Fcitx5ConfigChange> Settings::fcitx5_config_changes()
 {
-    return ::fcitx5_config_changes(s_shortcutKey.cnEnSwitch, s_shortcutKey.disableFullHalfSwitch,
-                                   s_others.autoToHalfMarkFlg);
+    const SettingRecords &committed = setting_records(SettingCopy::Committed);
+    return ::fcitx5_config_changes(committed.shortcutKey.cnEnSwitch,
+                                   committed.shortcutKey.disableFullHalfSwitch,
+                                   committed.others.autoToHalfMarkFlg);
 }

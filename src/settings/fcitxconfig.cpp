@@ -177,9 +177,10 @@ void Settings::save_setting_to_fcitx_config_file()
 
 void Settings::save_common_setting_to_fcitx_config_file()
 {
-    const CnEnSwitchShortcutKey cnEnSwitch = s_shortcutKey.cnEnSwitch;
-    const bool disableFullHalf = s_shortcutKey.disableFullHalfSwitch;
-    const bool halfPunc = s_others.autoToHalfMarkFlg;
+    const SettingRecords &committed = setting_records(SettingCopy::Committed);
+    const CnEnSwitchShortcutKey cnEnSwitch = committed.shortcutKey.cnEnSwitch;
+    const bool disableFullHalf = committed.shortcutKey.disableFullHalfSwitch;
+    const bool halfPunc = committed.others.autoToHalfMarkFlg;
     fcitxconfig::rewrite_file(fcitx_dir(""), QStringLiteral("config"), [=](const QByteArray &line) {
         return fcitxconfig::main_rule(line, cnEnSwitch, disableFullHalf, halfPunc);
     });

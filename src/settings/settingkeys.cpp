@@ -1,16 +1,14 @@
 // The key table and the accessors its rows use to reach the store's fields.
 #include "settings/settingkeys.h"
 
+#include "common/datadir.h"
 #include "skin/skinchoice.h"
-#include "settings/settings.h"
 
 #include <QColor>
 #include <QFont>
 #include <QMutexLocker>
 
 #include <type_traits>
-
-QMutex &lexicon_name_mutex(); // settings.cpp
 
 QString SettingKey::path() const
 {
@@ -42,32 +40,24 @@ template <class T> void from_variant(T &field, const QVariant &value)
         field = value.value<T>();
 }
 
-template <auto Committed, auto Working> auto &copy_of(SettingCopy copy)
-{
-    return copy == SettingCopy::Committed ? *Committed : *Working;
-}
-
 // A member of a group record, in the committed or the working copy.
-template <auto Committed, auto Working, auto Member> QVariant member_get(SettingCopy copy)
+template <auto Record, auto Member> QVariant member_get(SettingCopy copy)
 {
-    return to_variant(copy_of<Committed, Working>(copy).*Member);
+    return to_variant(setting_records(copy).*Record.*Member);
 }
 
-template <auto Committed, auto Working, auto Member>
-void member_set(SettingCopy copy, const QVariant &value)
+template <auto Record, auto Member> void member_set(SettingCopy copy, const QVariant &value)
 {
-    from_variant(copy_of<Committed, Working>(copy).*Member, value);
+    from_variant(setting_records(copy).*Record.*Member, value);
 }
 
-// A plain variable kept in two copies.
-template <auto Committed, auto Working> QVariant variable_get(SettingCopy copy)
+// A restore or absent value of settings.def as a row holds it.
+template <class T> QVariant row_value(const T &value)
 {
-    return to_variant(copy_of<Committed, Working>(copy));
-}
-
-template <auto Committed, auto Working> void variable_set(SettingCopy copy, const QVariant &value)
-{
-    from_variant(copy_of<Committed, Working>(copy), value);
+    if constexpr (std::is_same_v<T, QVariant>)
+        return value;
+    else
+        return to_variant(value);
 }
 
 // Code points of the default symbols: soft keyboard, soft keyboard with
@@ -143,213 +133,110 @@ void parse_symbol_list(const QString &value, QString SettingCustomKey::*first,
 namespace {
 // The valueList of the soft keyboard's (First = charNormal) or the
 // punctuation's (First = markNormal) symbols, in either copy.
-template <auto Committed, auto Working, QString SettingCustomKey::*First,
-          QString SettingCustomKey::*Second>
+template <QString SettingCustomKey::*First, QString SettingCustomKey::*Second>
 QVariant symbols_get(SettingCopy copy)
 {
-    return symbol_list(copy_of<Committed, Working>(copy), First, Second);
+    return symbol_list(setting_records(copy).customKey, First, Second);
 }
 
-template <auto Committed, auto Working, QString SettingCustomKey::*First,
-          QString SettingCustomKey::*Second>
+template <QString SettingCustomKey::*First, QString SettingCustomKey::*Second>
 void symbols_set(SettingCopy copy, const QVariant &value)
 {
-    parse_symbol_list(value.toString(), First, Second, copy_of<Committed, Working>(copy));
+    parse_symbol_list(value.toString(), First, Second, setting_records(copy).customKey);
+}
+
+QVariant enter_clear_get(SettingCopy)
+{
+    return g_settingEnterClear;
+}
+
+void enter_clear_set(SettingCopy, const QVariant &value)
+{
+    g_settingEnterClear = value.toBool();
+}
+
+QVariant show_all_group_get(SettingCopy copy)
+{
+    return setting_records(copy).showAllGroup;
+}
+
+void show_all_group_set(SettingCopy copy, const QVariant &value)
+{
+    setting_records(copy).showAllGroup = value.toBool();
+}
+
+// The lexicon name is read by the backup worker's thread too.
+QVariant lexicon_get(SettingCopy)
+{
+    QMutexLocker lock(&lexicon_name_mutex());
+    return g_settingLexiconName;
+}
+
+void lexicon_set(SettingCopy, const QVariant &value)
+{
+    QMutexLocker lock(&lexicon_name_mutex());
+    g_settingLexiconName = value.toString();
+}
+
+QVector<SettingKey> build_setting_keys()
+{
+    using F = SettingForm;
+    const QVariant keep; // absent: the field stays as it was
+    const QVariant noColour = QVariant::fromValue(QColor());
+    auto colour = [](int r, int g, int b) { return QVariant::fromValue(QColor(r, g, b)); };
+    auto str = [](const char *text) { return QVariant(QString::fromLatin1(text)); };
+
+    QVector<SettingKey> table;
+    const char *group = nullptr;
+#define SETTINGS_GROUP(Struct, record, name) group = name;
+#define SETTING_FIELD(record, Type, field, Form, restore, absent, lo, hi, mark)                    \
+    table.append(                                                                                  \
+        SettingKey{F::Form == F::NotStored ? nullptr : group, #field, F::Form, row_value(restore), \
+                   row_value(absent), lo, hi, SETTING_READ_ONLY_##mark, nullptr,                   \
+                   &member_get<&SettingRecords::record, &decltype(SettingRecords::record)::field>, \
+                   &member_set<&SettingRecords::record, &decltype(SettingRecords::record)::field>, \
+                   SETTING_NOTIFIES_##mark});
+#define SETTING(record, Type, field, getter, setter, Form, restore, absent, lo, hi, mark)          \
+    SETTING_FIELD(record, Type, field, Form, restore, absent, lo, hi, mark)
+#define SETTING_READ_ONLY_notify false
+#define SETTING_READ_ONLY_changed false
+#define SETTING_READ_ONLY_notify_readonly true
+#define SETTING_NOTIFIES_notify true
+#define SETTING_NOTIFIES_changed false
+#define SETTING_NOTIFIES_notify_readonly true
+#include "settings/settings.def"
+#undef SETTING_READ_ONLY_notify
+#undef SETTING_READ_ONLY_changed
+#undef SETTING_READ_ONLY_notify_readonly
+#undef SETTING_NOTIFIES_notify
+#undef SETTING_NOTIFIES_changed
+#undef SETTING_NOTIFIES_notify_readonly
+
+    table += {
+        // A file without a list leaves the symbols as they were.
+        {"CoustomChar", "valueList", F::SymbolList, default_symbol_list(0), keep, 0, 0, false,
+         nullptr, &symbols_get<&SettingCustomKey::charNormal, &SettingCustomKey::charShift>,
+         &symbols_set<&SettingCustomKey::charNormal, &SettingCustomKey::charShift>, true},
+        {"CoustomMark", "valueList", F::SymbolList, default_symbol_list(2), keep, 0, 0, false,
+         nullptr, &symbols_get<&SettingCustomKey::markNormal, &SettingCustomKey::markShift>,
+         &symbols_set<&SettingCustomKey::markNormal, &SettingCustomKey::markShift>, true},
+
+        // The lexicon and the enter-clears flag have one copy only.
+        {"Misc", "curUsedLexicon", F::Lexicon, str(kDefaultDataDirName), str(kDefaultDataDirName),
+         0, 0, false, nullptr, &lexicon_get, &lexicon_set},
+        {"Misc", "wubiTable", F::LexiconTable, QVariant(), QVariant(), 0, 0, false, "corelex.mb"},
+        {"Misc", "pinyinTable", F::LexiconTable, QVariant(), QVariant(), 0, 0, false, "attach.mb"},
+        {"Misc", "enterClear", F::Bool, true, true, 0, 0, false, nullptr, &enter_clear_get,
+         &enter_clear_set},
+        {nullptr, "showAllGroup", F::NotStored, false, keep, 0, 0, false, nullptr,
+         &show_all_group_get, &show_all_group_set},
+    };
+    return table;
 }
 } // namespace
 
 const QVector<SettingKey> &setting_keys()
 {
-    using S = Settings;
-    using F = SettingForm;
-    // A field of a group record: FIELD(s_common, codeRemind).
-#define FIELD(record, member)                                                                      \
-    &member_get<&S::record, &S::record##Buf, &decltype(S::record)::member>,                        \
-        &member_set<&S::record, &S::record##Buf, &decltype(S::record)::member>
-    // The symbols of all keys as one valueList: SYMBOLS(charNormal, charShift).
-#define SYMBOLS(first, second)                                                                     \
-    &symbols_get<&S::s_customKey, &S::s_customKeyBuf, &SettingCustomKey::first,                    \
-                 &SettingCustomKey::second>,                                                       \
-        &symbols_set<&S::s_customKey, &S::s_customKeyBuf, &SettingCustomKey::first,                \
-                     &SettingCustomKey::second>
-    // The lexicon name is read by the backup worker's thread too.
-    auto lexiconGet = [](SettingCopy) -> QVariant {
-        QMutexLocker lock(&lexicon_name_mutex());
-        return S::s_curUsedLexicon;
-    };
-    auto lexiconSet = [](SettingCopy, const QVariant &value) {
-        QMutexLocker lock(&lexicon_name_mutex());
-        S::s_curUsedLexicon = value.toString();
-    };
-    const QVariant keep; // absent: the field stays as it was
-    const QVariant noColour = QVariant::fromValue(QColor());
-    auto colour = [](int r, int g, int b) { return QVariant::fromValue(QColor(r, g, b)); };
-    auto str = [](const char *text) { return QVariant(QString::fromLatin1(text)); };
-    auto ctrl = [&](const char *key, CombineShortcutKey restore, QVariant (*get)(SettingCopy),
-                    void (*set)(SettingCopy, const QVariant &)) {
-        return SettingKey{
-            "ShortcutKey", key, F::CtrlShortcut, int(restore), int(KEY_NONE), 0, 0, false, nullptr,
-            get,           set};
-    };
-
-    static const QVector<SettingKey> table = {
-        {"Common", "codeRemind", F::Bool, true, false, 0, 0, false, nullptr,
-         FIELD(s_common, codeRemind)},
-        {"Common", "spaceFullWhenCharHalf", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_common, spaceFullWhenCharHalf)},
-        {"Common", "wordThink", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_common, wordThink)},
-        {"Common", "smartMark", F::Bool, true, false, 0, 0, false, nullptr,
-         FIELD(s_common, smartMark)},
-        {"Common", "remindExistWord", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_common, remindExistWord)},
-        {"Common", "alertWhenEmptyCode", F::Bool, true, false, 0, 0, false, nullptr,
-         FIELD(s_common, alertWhenEmptyCode)},
-        {"Common", "autoAdjustFreq", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_common, autoAdjustFreq)},
-        {nullptr, "useAudioFile", F::NotStored, true, keep, 0, 0, false, nullptr,
-         FIELD(s_common, useAudioFile)},
-
-        {"Advanced", "shiftCommitChar", F::Bool, true, false, 0, 0, false, nullptr,
-         FIELD(s_advance, shiftCommitChar)},
-        {"Advanced", "typeEffect", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_advance, typeEffect)},
-        {"Advanced", "recodeCalib", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_advance, recodeCalib)},
-        {"Advanced", "autoWordGroupOpt", F::Enum, int(AWG_VANISH_ON_CLOSE), int(AWG_FORBID), 0, 3,
-         false, nullptr, FIELD(s_advance, autoWordGroupOpt)},
-        {nullptr, "inputStatistic", F::NotStored, false, keep, 0, 0, false, nullptr,
-         FIELD(s_advance, inputStatistic)},
-
-        {"Others", "autoToEnStr", F::String, str("www. ftp: http mail. bbs."), QString(), 0, 0,
-         false, nullptr, FIELD(s_others, autoToEnStr)},
-        {"Others", "autoToHalfMarkFlg", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_others, autoToHalfMarkFlg)},
-        {nullptr, "autoToHalfMark", F::NotStored, str("."), keep, 0, 0, false, nullptr,
-         FIELD(s_others, autoToHalfMark)},
-
-        // New users follow the desktop's light or dark choice; a file that
-        // names a skin keeps it.
-        {"Ui", "curSkinId", F::SkinChoice, follow_desktop_skin_id(), follow_desktop_skin_id(), 0, 0,
-         false, nullptr, FIELD(s_ui, curSkinId)},
-        {"Ui", "toolbarAutoExpand", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_ui, toolbarAutoExpand)},
-        {"Ui", "uiAudioEffect", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_ui, uiAudioEffect)},
-        {"Ui", "showRealtimeHelp", F::Bool, true, false, 0, 0, false, nullptr,
-         FIELD(s_ui, showRealtimeHelp)},
-        {"Ui", "hideToolbar", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_ui, hideToolbar)},
-        {"Ui", "toolbarTransparency", F::Int, 0, 0, 0, 100, false, nullptr,
-         FIELD(s_ui, toolbarTransparency)},
-        {nullptr, "toolbarAutoLocate", F::NotStored, false, keep, 0, 0, false, nullptr,
-         FIELD(s_ui, toolbarAutoLocate)},
-
-        // New users follow what the input method asks for; a file without
-        // the key keeps one row.
-        {"CandidateWinUi", "candiWinDispMode", F::Enum, int(CANDIWIN_FOLLOW_FRAMEWORK),
-         int(CANDIWIN_HORIZONTAL), 0, 3, false, nullptr, FIELD(s_candidateWinUi, candiWinDispMode)},
-        {"CandidateWinUi", "separateChar", F::Char, int('.'), 0, 0, 0, false, nullptr,
-         FIELD(s_candidateWinUi, separateChar)},
-        {"CandidateWinUi", "useGradientColor", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_candidateWinUi, useGradientColor)},
-        {"CandidateWinUi", "useBgImage", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_candidateWinUi, useBgImage)},
-        {"CandidateWinUi", "enableTiled", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_candidateWinUi, enableTiled)},
-        {"CandidateWinUi", "radius", F::Int, 5, 0, 0, 99, false, nullptr,
-         FIELD(s_candidateWinUi, radius)},
-        {"CandidateWinUi", "transparency", F::Int, 0, 0, 0, 100, false, nullptr,
-         FIELD(s_candidateWinUi, transparency)},
-        {"CandidateWinUi", "candiWordCount", F::Int, 5, 5, 1, 10, false, nullptr,
-         FIELD(s_candidateWinUi, candiWordCount)},
-        {"CandidateWinUi", "candiCharCount", F::Int, 9, 0, 0, 99, false, nullptr,
-         FIELD(s_candidateWinUi, candiCharCount)},
-        {"CandidateWinUi", "candiTextFont", F::Font, QVariant::fromValue(default_candidate_font()),
-         keep, 0, 0, false, nullptr, FIELD(s_candidateWinUi, candiTextFont)},
-        {"CandidateWinUi", "bgColor", F::Colour, colour(0xff, 0xff, 0xff), noColour, 0, 0, false,
-         nullptr, FIELD(s_candidateWinUi, bgColor)},
-        {"CandidateWinUi", "gradientColor0", F::Colour, colour(0xff, 0xff, 0xff), noColour, 0, 0,
-         false, nullptr, FIELD(s_candidateWinUi, gradientColor0)},
-        {"CandidateWinUi", "gradientColor1", F::Colour, colour(0xff, 0xff, 0xff), noColour, 0, 0,
-         false, nullptr, FIELD(s_candidateWinUi, gradientColor1)},
-        {"CandidateWinUi", "borderColor", F::Colour, colour(0xa4, 0xc1, 0xe2), noColour, 0, 0,
-         false, nullptr, FIELD(s_candidateWinUi, borderColor)},
-        {"CandidateWinUi", "bgImage", F::String, QString(), QString(), 0, 0, false, nullptr,
-         FIELD(s_candidateWinUi, bgImage)},
-        {"CandidateWinUi", "candiWordTextColor", F::Colour, colour(0x5f, 0x5b, 0x52), noColour, 0,
-         0, false, nullptr, FIELD(s_candidateWinUi, candiWordTextColor)},
-        {"CandidateWinUi", "candiPromptTextColor", F::Colour, colour(0x5f, 0x5b, 0x52), noColour, 0,
-         0, false, nullptr, FIELD(s_candidateWinUi, candiPromptTextColor)},
-
-        {"CandidateWinOptions", "recodeSelectKey", F::Enum, int(RCODE_SEMICOLON_QUOTE),
-         int(RCODE_SEMICOLON_QUOTE), 0, RCODE_SELECT_KEY_COUNT, false, nullptr,
-         FIELD(s_candidateWinOption, recodeSelectKey)},
-        {"CandidateWinOptions", "secondRecodeKey", F::String, str("KEY_SEMICOLON"), QString(), 0, 0,
-         false, nullptr, FIELD(s_candidateWinOption, secondRecodeKey)},
-        {"CandidateWinOptions", "thirdRecodeKey", F::String, str("KEY_QUOTE"), QString(), 0, 0,
-         false, nullptr, FIELD(s_candidateWinOption, thirdRecodeKey)},
-        {"CandidateWinOptions", "candiPageKey", F::Enum, int(PAGE_DASH_EQUAL), int(PAGE_DASH_EQUAL),
-         0, CANDI_PAGE_KEY_COUNT, false, nullptr, FIELD(s_candidateWinOption, candiPageKey)},
-        {"CandidateWinOptions", "prevPageKey", F::String, str("KEY_DASH"), QString(), 0, 0, false,
-         nullptr, FIELD(s_candidateWinOption, prevPageKey)},
-        {"CandidateWinOptions", "nextPageKey", F::String, str("KEY_EQUAL"), QString(), 0, 0, false,
-         nullptr, FIELD(s_candidateWinOption, nextPageKey)},
-        {"CandidateWinOptions", "cursorFollow", F::Bool, true, false, 0, 0, false, nullptr,
-         FIELD(s_candidateWinOption, cursorFollow)},
-        {"CandidateWinOptions", "hideCandiWin", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_candidateWinOption, hideCandiWin)},
-        {"CandidateWinOptions", "showOpRemindInfo", F::Bool, true, false, 0, 0, false, nullptr,
-         FIELD(s_candidateWinOption, showOpRemindInfo)},
-        {"CandidateWinOptions", "shiftSelectRecode", F::Bool, false, false, 0, 0, true, nullptr,
-         FIELD(s_candidateWinOption, shiftSelectRecode)},
-
-        // The thirteen Ctrl functions, in the order of CustomShortcutFunction.
-        ctrl("backFindCode", KEY_SLASH, FIELD(s_shortcutKey, backFindCode)),
-        ctrl("onlineAddWord", KEY_EQUAL, FIELD(s_shortcutKey, onlineAddWord)),
-        ctrl("onlineDelWord", KEY_DASH, FIELD(s_shortcutKey, onlineDelWord)),
-        ctrl("switchVKb", KEY_ESC, FIELD(s_shortcutKey, switchVKb)),
-        ctrl("switchCharSet", KEY_M, FIELD(s_shortcutKey, switchCharSet)),
-        ctrl("switchInputMode", KEY_BACK_SLASH, FIELD(s_shortcutKey, switchInputMode)),
-        ctrl("switchChttrans", KEY_J, FIELD(s_shortcutKey, switchChttrans)),
-        ctrl("showHideToolbar", KEY_LEFT, FIELD(s_shortcutKey, showHideToolbar)),
-        ctrl("showHideCandiWin", KEY_RIGHT, FIELD(s_shortcutKey, showHideCandiWin)),
-        ctrl("switchLexicon", KEY_QUOTE, FIELD(s_shortcutKey, switchLexicon)),
-        ctrl("switchSkin", KEY_NONE, FIELD(s_shortcutKey, switchSkin)),
-        ctrl("quickDelScreenItem", KEY_BACKSPACE, FIELD(s_shortcutKey, quickDelScreenItem)),
-        ctrl("markAutoPair", KEY_DEL, FIELD(s_shortcutKey, markAutoPair)),
-        {"ShortcutKey", "tempEnglish", F::SingleShortcut, int(SKEY_NONE), int(SKEY_NONE), 0, 0,
-         false, nullptr, FIELD(s_shortcutKey, tempEnglish)},
-        {"ShortcutKey", "shortcutInput", F::SingleShortcut, int(SKEY_NONE), int(SKEY_NONE), 0, 0,
-         false, nullptr, FIELD(s_shortcutKey, shortcutInput)},
-        {"ShortcutKey", "tempPinyin", F::SingleShortcut, int(SKEY_BACK_QUOTE), int(SKEY_NONE), 0, 0,
-         false, nullptr, FIELD(s_shortcutKey, tempPinyin)},
-        {"ShortcutKey", "cnEnSwitch", F::SwitchShortcut, int(KEY_SHIFT), int(KEY_SWITCH_NONE), 0, 0,
-         false, nullptr, FIELD(s_shortcutKey, cnEnSwitch)},
-        {"ShortcutKey", "disableFullHalfSwitch", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_shortcutKey, disableFullHalfSwitch)},
-        {"ShortcutKey", "disableAllShortcutKey", F::Bool, false, false, 0, 0, false, nullptr,
-         FIELD(s_shortcutKey, disableAllShortcutKey)},
-
-        // A file without a list leaves the symbols as they were.
-        {"CoustomChar", "valueList", F::SymbolList, default_symbol_list(0), keep, 0, 0, false,
-         nullptr, SYMBOLS(charNormal, charShift)},
-        {"CoustomMark", "valueList", F::SymbolList, default_symbol_list(2), keep, 0, 0, false,
-         nullptr, SYMBOLS(markNormal, markShift)},
-
-        // The lexicon and the enter-clears flag have one copy only.
-        {"Misc", "curUsedLexicon", F::Lexicon, str("default"), str("default"), 0, 0, false, nullptr,
-         lexiconGet, lexiconSet},
-        {"Misc", "wubiTable", F::LexiconTable, QVariant(), QVariant(), 0, 0, false, "corelex.mb"},
-        {"Misc", "pinyinTable", F::LexiconTable, QVariant(), QVariant(), 0, 0, false, "attach.mb"},
-        {"Misc", "enterClear", F::Bool, true, true, 0, 0, false, nullptr,
-         &variable_get<&S::s_miscSetting, &S::s_miscSetting>,
-         &variable_set<&S::s_miscSetting, &S::s_miscSetting>},
-        {nullptr, "showAllGroup", F::NotStored, false, keep, 0, 0, false, nullptr,
-         &variable_get<&S::s_isShowAllGroup, &S::s_isShowAllGroupBuf>,
-         &variable_set<&S::s_isShowAllGroup, &S::s_isShowAllGroupBuf>},
-    };
-#undef FIELD
-#undef SYMBOLS
+    static const QVector<SettingKey> table = build_setting_keys();
     return table;
 }

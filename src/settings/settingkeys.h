@@ -1,23 +1,15 @@
 // The keys of config.ini, one row each: where a value lives in the store,
 // how it is spelled in the file, what "restore defaults" gives it and what a
 // file without the key gives it. Reading, writing and restoring all walk this
-// table, so adding a setting means adding its row here (and its getter and
-// setter on Settings).
+// table. The rows of the group records come from settings.def, which also
+// yields their fields and accessors; the special rows are written here.
 #pragma once
 
-#include "settings/settingtypes.h"
+#include "settings/settingrecords.h"
 
 #include <QFont>
 #include <QVariant>
 #include <QVector>
-
-// Which of the store's two copies a row's accessor reaches: the one equal to
-// the file, or the one the setters change.
-enum class SettingCopy
-{
-    Committed,
-    Working
-};
 
 // How a value is stored. The value a row's accessor passes is a bool, an int
 // (enumerations and the separator's Latin-1 code too), a QString, a QColor or
@@ -62,6 +54,8 @@ struct SettingKey
     // The field in either copy; null for LexiconTable rows.
     QVariant (*get)(SettingCopy) = nullptr;
     void (*set)(SettingCopy, const QVariant &) = nullptr;
+    // A change must reach the engine or fcitx: OK also sends ReloadConfig.
+    bool notify = false;
 
     bool stored() const { return group != nullptr; }
     // "Group/key", as QSettings names it (the bare key for NotStored rows).

@@ -2,8 +2,8 @@
 // in ~/.local/tarnel/config/config.ini (which the engine reads too) and
 // mirrored into fcitx's own configuration files.
 //
-// Each group lives twice: a committed copy equal to the file and a working
-// copy that the setters change and the getters return. A full save commits
+// Each group lives twice (settingrecords.h): a committed copy equal to the
+// file and a working copy that the setters change and the getters return. A full save commits
 // the working copy and rewrites the file; the single-key writers commit and
 // write one key. Everything is static; the one object g_settings only sends
 // the two signals.
@@ -55,98 +55,25 @@ public:
     // controller's SetConfig takes them (fcitx5config.h).
     static QVector<Fcitx5ConfigChange> fcitx5_config_changes();
 
-    // Path of config.ini: $HOME/.local/tarnel/config/config.ini
-    static QString config_file_path();
-
-    // ---- group Common --------------------------------------------------------
-    static bool get_codeRemind_flg();
-    static void set_codeRemind_flg(bool flg);
-    static bool get_spaceFullWhenCharHalf_flg();
-    static void set_spaceFullWhenCharHalf_flg(bool flg);
-    static bool get_wordThink_flg();
-    static void set_wordThink_flg(bool flg);
-    static bool get_smartMark_flg();
-    static void set_smartMark_flg(bool flg);
-    static bool get_remindExistWord_flg();
-    static void set_remindExistWord_flg(bool flg);
-    static bool get_alertWhenEmptyCode_flg();
-    static void set_alertWhenEmptyCode_flg(bool flg);
-    static bool get_useAudioFile_flg();
-    static void set_useAudioFile_flg(bool flg);
-    static bool get_autoAdjustFreq_flg();
-    static void set_autoAdjustFreq_flg(bool flg);
-
-    // ---- group Advanced ------------------------------------------------------
-    static bool get_shiftCommitChar_flg();
-    static void set_shiftCommitChar_flg(bool flg);
-    static bool get_inputStatistic_flg();
-    static void set_inputStatistic_flg(bool flg);
-    static bool get_typeEffect_flg();
-    static void set_typeEffect_flg(bool flg);
-    static bool get_recodetCalib_flg();
-    static void set_recodeCalib_flg(bool flg);
-    static AutoWordGroupOpt get_autoWordGroupOpt_flg();
-    static void set_autoWordGroupOpt_flg(AutoWordGroupOpt opt);
+    // ---- the rows of settings.def ----------------------------------------------
+    // A getter returns the working copy's field; a setter stores the value
+    // there and marks the change (for OK to also send ReloadConfig when the
+    // row says the engine or fcitx reads it).
+#define SETTING(record, Type, field, getter, setter, Form, restore, absent, lo, hi, mark)          \
+    static Type getter();                                                                          \
+    static void setter(SettingArg<Type> value);
+#define SETTING_FIELD(record, Type, field, Form, restore, absent, lo, hi, mark)
+#include "settings/settings.def"
 
     // ---- group Others --------------------------------------------------------
     static QString get_autoToEn_str();
     static void set_autoToEn_str(const QString &str); // stored trimmed
     static QString get_autoToHalf_mark();
     static void set_autoToHalf_mark(const QString &mark); // stored trimmed
-    static bool get_autoToHalfMark_flg();
-    static void set_autoToHalfMark_flg(bool flg);
 
     // ---- group Ui --------------------------------------------------------------
     static QString get_cur_skin_id();
     static void set_cur_skin_id(const QString &id);
-    static bool get_toolbar_auto_locate_flg();
-    static void set_toolbar_auto_locate_flg(bool flg);
-    static bool get_toolbar_auto_expand_flg();
-    static void set_toolbar_auto_expand_flg(bool flg);
-    static bool get_ui_audio_effect_flg();
-    static void set_ui_audio_effect_flg(bool flg);
-    static bool get_show_realtime_help_flg();
-    static void set_show_realtime_help_flg(bool flg);
-    static bool get_hide_toolbar_flg();
-    static void set_hide_toolbar_flg(bool flg);
-    static int get_toolbar_transparency();
-    static void set_toolbar_transparency(int transparency);
-
-    // ---- group CandidateWinUi ------------------------------------------------
-    static CandiWinDispMode get_candidate_win_disp_mode();
-    static void set_candidate_win_disp_mode(CandiWinDispMode mode);
-    static char get_separate_char();
-    static void set_separate_char(char ch);
-    static bool get_use_gradient_color_flg();
-    static void set_use_gradient_color_flg(bool flg);
-    static bool get_use_bg_image_flg();
-    static void set_use_bg_image_flg(bool flg);
-    static bool get_bg_image_tiled_flg();
-    static void set_bg_image_tiled_flg(bool flg);
-    static int get_radius();
-    static void set_radius(int radius);
-    static int get_candi_win_transparency();
-    static void set_candi_win_transparency(int transparency);
-    static int get_candidate_word_count();
-    static void set_candidate_word_count(int count);
-    static int get_candi_char_count();
-    static void set_candi_char_count(int count);
-    static QFont get_candidate_text_font();
-    static void set_candidate_text_font(const QFont &font);
-    static QColor get_bg_color();
-    static void set_bg_color(const QColor &color);
-    static QColor get_gradient_color0();
-    static void set_gradient_color0(const QColor &color);
-    static QColor get_gradient_color1();
-    static void set_gradient_color1(const QColor &color);
-    static QColor get_border_color();
-    static void set_border_color(const QColor &color);
-    static QString get_bg_image();
-    static void set_bg_image(const QString &path);
-    static QColor get_candidate_word_text_color();
-    static void set_candidate_word_text_color(const QColor &color);
-    static QColor get_candidate_prompt_text_color();
-    static void set_candidate_prompt_text_color(const QColor &color);
 
     // ---- group CandidateWinOptions -------------------------------------------
     // Setting the select or page key also sets the pair of KEY_ names that the
@@ -159,14 +86,6 @@ public:
     static QString get_third_recode_key_name();
     static QString get_prev_page_key_name();
     static QString get_next_page_key_name();
-    static bool get_cursor_follow_flg();
-    static void set_candiWin_follow_flg(bool flg);
-    static bool get_hide_candiWin_flg();
-    static void set_hide_candiWin_flg(bool flg);
-    static bool get_show_op_remind_info_flg();
-    static void set_show_op_remind_info_flg(bool flg);
-    static bool get_shift_select_recode_flg();
-    static void set_shift_select_recode_flg(bool flg);
 
     // ---- group ShortcutKey -----------------------------------------------------
     // Display name of a convenience key ("禁止", "分号( ; )", ...); empty
@@ -207,13 +126,6 @@ public:
     static void set_tmp_english_shortcutkey(const QString &displayName);
     static void set_shortcut_input_shortcutkey(const QString &displayName);
     static void set_tmp_pinyin_shortcutkey(const QString &displayName);
-
-    static CnEnSwitchShortcutKey get_ceSwitchShortcutkey_shortcutkey();
-    static void set_ceSwitchShortcutkey_shortcutkey(CnEnSwitchShortcutKey key);
-    static bool get_disableFullHalfSwitchShortcutkey_flg();
-    static void set_disableFullHalfSwitchShortcutkey_flg(bool flg);
-    static bool get_disableAllCsk_flg();
-    static void set_disableAllCsk_flg(bool flg);
 
     static void restore_default_shortcutkey();
     static void restore_default_customkey();
@@ -285,20 +197,8 @@ protected:
     static void mark_changed();
     static void mark_notify();
 
-    static SettingCommon s_common, s_commonBuf;
-    static SettingAdvance s_advance, s_advanceBuf;
-    static SettingOthers s_others, s_othersBuf;
-    static SettingUi s_ui, s_uiBuf;
-    static SettingCandidateWinUi s_candidateWinUi, s_candidateWinUiBuf;
-    static SettingCandidateWinOption s_candidateWinOption, s_candidateWinOptionBuf;
-    static SettingShortcutKey s_shortcutKey, s_shortcutKeyBuf;
-    static SettingCustomKey s_customKey[SYMBOL_KEY_COUNT];
-    static SettingCustomKey s_customKeyBuf[SYMBOL_KEY_COUNT];
-    static bool s_miscSetting;
-    static QString s_curUsedLexicon;
     static QStringList s_lexiconList;
     static QStringList s_skinList;
-    static bool s_isShowAllGroup, s_isShowAllGroupBuf;
     static bool s_settingDataIsChanged;
     static bool s_needNotifyFcitx;
 
@@ -309,11 +209,7 @@ protected:
     static QMap<CnEnSwitchShortcutKey, QString> s_cnEnSwitchShortcutKeyName;
 
 private:
-    // The key table reaches the fields of both copies.
-    friend const QVector<SettingKey> &setting_keys();
-
     static void restore_rows(bool (*wanted)(const SettingKey &));
-    static void copy_records(SettingCopy to);
     // Commits one key's working value and writes that key alone.
     static void commit_and_write_one(const char *group, const char *key);
     static void read_all_groups(class QSettings &ini);

@@ -243,109 +243,17 @@ struct SettingCustomKey
 // custom-key dialog: the same four strings.
 using CustomKeyValue = SettingCustomKey;
 
-// Group Common.
-struct SettingCommon
-{
-    bool codeRemind = false;
-    bool spaceFullWhenCharHalf = false;
-    bool wordThink = false;
-    bool smartMark = false;
-    bool remindExistWord = false;
-    bool alertWhenEmptyCode = false;
-    bool useAudioFile = false; // never stored
-    bool autoAdjustFreq = false;
-};
-
-// Group Advanced.
-struct SettingAdvance
-{
-    bool shiftCommitChar = false;
-    bool inputStatistic = false; // never stored
-    bool typeEffect = false;
-    bool recodeCalib = false;
-    AutoWordGroupOpt autoWordGroupOpt = AWG_FORBID;
-};
-
-// Group Others.
-struct SettingOthers
-{
-    QString autoToEnStr;
-    QString autoToHalfMark; // never stored
-    bool autoToHalfMarkFlg = false;
-};
-
-// Group Ui.
-struct SettingUi
-{
-    QString curSkinId;
-    bool toolbarAutoLocate = false; // never stored
-    bool toolbarAutoExpand = false;
-    bool uiAudioEffect = false;
-    bool showRealtimeHelp = false;
-    bool hideToolbar = false;
-    int toolbarTransparency = 0;
-};
-
-// Group CandidateWinUi.
-struct SettingCandidateWinUi
-{
-    CandiWinDispMode candiWinDispMode = CANDIWIN_HORIZONTAL;
-    char separateChar = 0;
-    bool useGradientColor = false;
-    bool useBgImage = false;
-    bool enableTiled = false;
-    int radius = 0;
-    int transparency = 0;
-    int candiWordCount = 0;
-    int candiCharCount = 0;
-    QFont candiTextFont;
-    QColor bgColor;
-    QColor gradientColor0;
-    QColor gradientColor1;
-    QColor borderColor;
-    QString bgImage;
-    QColor candiWordTextColor;
-    QColor candiPromptTextColor;
-};
-
-// Group CandidateWinOptions.
-struct SettingCandidateWinOption
-{
-    RcodeSelectShortcutKey recodeSelectKey = RCODE_NONE;
-    QString secondRecodeKey;
-    QString thirdRecodeKey;
-    CandiPageShortcutKey candiPageKey = PAGE_DASH_EQUAL;
-    QString prevPageKey;
-    QString nextPageKey;
-    bool cursorFollow = false;
-    bool hideCandiWin = false;
-    bool showOpRemindInfo = false;
-    bool shiftSelectRecode = false;
-};
-
-// Group ShortcutKey.
-struct SettingShortcutKey
-{
-    CombineShortcutKey backFindCode = KEY_NONE;
-    CombineShortcutKey onlineAddWord = KEY_NONE;
-    CombineShortcutKey onlineDelWord = KEY_NONE;
-    CombineShortcutKey switchVKb = KEY_NONE;
-    CombineShortcutKey switchCharSet = KEY_NONE;
-    CombineShortcutKey switchInputMode = KEY_NONE;
-    CombineShortcutKey switchChttrans = KEY_NONE;
-    CombineShortcutKey showHideToolbar = KEY_NONE;
-    CombineShortcutKey showHideCandiWin = KEY_NONE;
-    CombineShortcutKey switchLexicon = KEY_NONE;
-    CombineShortcutKey switchSkin = KEY_NONE;
-    CombineShortcutKey quickDelScreenItem = KEY_NONE;
-    CombineShortcutKey markAutoPair = KEY_NONE;
-    SingleShortcutKey tempEnglish = SKEY_NONE;
-    SingleShortcutKey shortcutInput = SKEY_NONE;
-    SingleShortcutKey tempPinyin = SKEY_NONE;
-    CnEnSwitchShortcutKey cnEnSwitch = KEY_SWITCH_NONE;
-    bool disableFullHalfSwitch = false;
-    bool disableAllShortcutKey = false;
-};
+// The group records of config.ini (Common, Advanced, Others, Ui,
+// CandidateWinUi, CandidateWinOptions, ShortcutKey): one field per row of
+// settings.def, every field zero, false or empty until the first load.
+// clang-format off
+#define SETTINGS_GROUP(Struct, record, name) struct Struct {
+#define SETTINGS_GROUP_END() };
+// clang-format on
+#define SETTING(record, Type, field, getter, setter, Form, restore, absent, lo, hi, mark)          \
+    Type field{};
+#define SETTING_FIELD(record, Type, field, Form, restore, absent, lo, hi, mark) Type field{};
+#include "settings/settings.def"
 
 Q_DECLARE_METATYPE(SettingCustomKey)
 Q_DECLARE_METATYPE(AutoWordGroupOpt)

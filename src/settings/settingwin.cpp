@@ -56,7 +56,10 @@ const char kTipStyle[] = "color: rgb(56, 56, 56);font: 12pt \"Ubuntu\";padding: 
                          "background-color: rgb(254, 255, 226);border: 2px solid rgb(10, 120, 203);"
                          "border-radius: 5px;";
 
-const QString kDefaultSkin = QStringLiteral("default");
+const QString kDefaultSkin = QString::fromLatin1(kDefaultDataDirName);
+
+// setting_tips.txt's line for the function list of the shortcut page.
+constexpr int kFunctionListTip = 1601;
 
 QString rgb_style(const QColor &c)
 {
@@ -131,17 +134,6 @@ SettingWin::SettingWin(QWidget *parent) : QWidget(parent)
 
     install_frame_filters();
     move(m_homePos);
-
-    for (QWidget *w :
-         {static_cast<QWidget *>(ui.labelBugFeedback), static_cast<QWidget *>(ui.ckbInputStatistic),
-          static_cast<QWidget *>(ui.label_37), static_cast<QWidget *>(ui.label_38),
-          static_cast<QWidget *>(ui.label_40), static_cast<QWidget *>(ui.label_41),
-          static_cast<QWidget *>(ui.ledt2ndRecode), static_cast<QWidget *>(ui.ledt3rdRecode),
-          static_cast<QWidget *>(ui.ledtPrecPage), static_cast<QWidget *>(ui.ledtNextPage),
-          static_cast<QWidget *>(ui.ckbShiftSelectRecode), static_cast<QWidget *>(ui.ckbAutoLocate),
-          static_cast<QWidget *>(ui.cmbWhenLossLocation),
-          static_cast<QWidget *>(ui.labelLossLocate)})
-        w->hide();
 }
 
 void SettingWin::connect_form_signals()
@@ -185,6 +177,11 @@ void SettingWin::connect_bound_controls()
     QHash<QString, QWidget *> byName;
     for (QWidget *w : findChildren<QWidget *>())
         byName.insert(w->objectName(), w);
+    QHash<int, QString> tipTexts;
+    load_tip_texts(&tipTexts);
+    // The function list only picks which function the key list beside it
+    // edits: it binds nothing, but has a tip of its own.
+    m_tips.insert(ui.cmbFunction, tipTexts.value(kFunctionListTip));
     for (const SettingBinding &b : bindings()) {
         QWidget *control = byName.value(QLatin1String(b.control));
         if (!control) {
@@ -192,6 +189,10 @@ void SettingWin::connect_bound_controls()
                 qWarning() << "settings control" << b.control << "does not exist!";
             continue;
         }
+        if (b.look.tip)
+            m_tips.insert(control, tipTexts.value(b.look.tip));
+        if (b.look.hidden)
+            control->hide();
         if (b.get)
             m_boundControls.append({&b, control});
         if (!b.set)
@@ -958,42 +959,6 @@ void SettingWin::build_tips()
     m_tipLabel = new QLabel(m_tipWin);
     m_tipLabel->setObjectName(QStringLiteral("labelTip"));
     m_tipLabel->setStyleSheet(QString::fromLatin1(kTipStyle));
-
-    QHash<int, QString> texts;
-    load_tip_texts(&texts);
-    const QPair<int, QWidget *> controls[] = {
-        {1001, ui.ckbCodeRemind},          {1002, ui.ckbSpaceFullWhenCharHalf},
-        {1003, ui.ckbWordThink},           {1004, ui.ckbSmartMark},
-        {1005, ui.ckbRemindExistWord},     {1006, ui.ckbAlertWhenEmptyCode},
-        {1007, ui.ckbUseAudioFile},        {1008, ui.ckbAutoAdjustFreq},
-        {1101, ui.ckbShiftCommitChar},     {1102, ui.ckbInputStatistic},
-        {1103, ui.ckbTypeEffect},          {1104, ui.ckbRepeatCalib},
-        {1105, ui.ckbAutoWordGroup},       {1201, ui.ledtAutoToEnStr},
-        {1202, ui.ledtAutoToHalf},         {1301, ui.cmbSkinSelect},
-        {1302, ui.ckbAutoLocate},          {1303, ui.cmbWhenLossLocation},
-        {1304, ui.ckbAutoExtend},          {1305, ui.ckbEnableUiAudioEffect},
-        {1306, ui.ckbDispRealHelp},        {1307, ui.ckbHideToolbar},
-        {1308, ui.spbToolbarTransparency}, {1401, ui.cmbCandiWinMode},
-        {1402, ui.ledtSeparateChar},       {1403, ui.ckbUseGradientBgColor},
-        {1404, ui.ckbUseBgImage},          {1405, ui.ckbUseTile},
-        {1406, ui.spbCornerRadian},        {1407, ui.spbCandiTransparency},
-        {1408, ui.spbCandiItemNum},        {1409, ui.spbCandiCharNum},
-        {1410, ui.btnCandiFont},           {1411, ui.btnCandiBg},
-        {1412, ui.btnCandiBgColor0},       {1413, ui.btnCandiBgColor1},
-        {1414, ui.btnCandiBorderColor},    {1415, ui.btnCandiAutoWord},
-        {1416, ui.btnCandiPrompt},         {1501, ui.ledt2ndRecode},
-        {1502, ui.ledt3rdRecode},          {1503, ui.ckbCursorFollow},
-        {1504, ui.ckbHideCandiChinese},    {1505, ui.ckbDispOpPrompt},
-        {1506, ui.ckbShiftSelectRecode},   {1507, ui.ledtPrecPage},
-        {1508, ui.ledtNextPage},           {1509, ui.cmb23RecodeSelect},
-        {1510, ui.cmbPrevNextPage},        {1601, ui.cmbFunction},
-        {1602, ui.cmbShortcutKey},         {1603, ui.ckbDisableAllShortcutKey},
-        {1604, ui.ckbDisableFullHalfKey},  {1605, ui.cmbTmpEnglish},
-        {1606, ui.cmbShortcutInput},       {1607, ui.cmbTmpPinyin},
-        {1608, ui.cmbSwitchCnEn},
-    };
-    for (const auto &c : controls)
-        m_tips.insert(c.second, texts.value(c.first));
 }
 
 void SettingWin::install_frame_filters()

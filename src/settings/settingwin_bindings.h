@@ -26,10 +26,29 @@ enum class ControlKind
     Button        // an action
 };
 
+// How the window shows a control besides its value: the hover tip (a line
+// of setting_tips.txt, by id; 0 for none), and whether the control is built
+// but never shown (kept for the engine's older options).
+struct ControlLook
+{
+    int tip = 0;
+    bool hidden = false;
+};
+constexpr ControlLook tip(int id)
+{
+    return {id, false};
+}
+constexpr ControlLook hidden(int tipId)
+{
+    return {tipId, true};
+}
+constexpr ControlLook kNoTip{};
+
 struct SettingBinding
 {
     const char *control; // the control's object name
     ControlKind kind;
+    ControlLook look = kNoTip;
     // The working copy's value as the control shows it; null when the page
     // builds what the control shows itself (lists, previews).
     QVariant (*get)() = nullptr;

@@ -156,20 +156,17 @@ void Ui_SettingWin::setupUi(QWidget *win)
     // ---- common --------------------------------------------------------------
     pageCommon = page(stackedWidget, "pageCommon");
     labelCommon = title(pageCommon, "labelCommon", QStringLiteral("常用选项"));
-    ckbCodeRemind = check(pageCommon, "ckbCodeRemind", QStringLiteral("启用编码逐渐提示"),
-                          QRect(50, 70, 220, 28));
-    ckbWordThink = check(pageCommon, "ckbWordThink", QStringLiteral("启用词组联想功能"),
-                         QRect(50, 110, 220, 28));
-    ckbRemindExistWord = check(pageCommon, "ckbRemindExistWord", QStringLiteral("提示系统已有词组"),
-                               QRect(50, 150, 220, 28));
-    ckbAutoAdjustFreq = check(pageCommon, "ckbAutoAdjustFreq", QStringLiteral("启动自动调频功能"),
-                              QRect(50, 190, 220, 28));
-    ckbSpaceFullWhenCharHalf = check(pageCommon, "ckbSpaceFullWhenCharHalf",
-                                     QStringLiteral("字符半角时空格全角"), QRect(300, 70, 230, 28));
-    ckbSmartMark = check(pageCommon, "ckbSmartMark", QStringLiteral("启用智能标点功能"),
-                         QRect(300, 110, 230, 28));
-    ckbAlertWhenEmptyCode = check(pageCommon, "ckbAlertWhenEmptyCode",
-                                  QStringLiteral("重码或空码时发声提示"), QRect(300, 150, 230, 28));
+    check(pageCommon, "ckbCodeRemind", QStringLiteral("启用编码逐渐提示"), QRect(50, 70, 220, 28));
+    check(pageCommon, "ckbWordThink", QStringLiteral("启用词组联想功能"), QRect(50, 110, 220, 28));
+    check(pageCommon, "ckbRemindExistWord", QStringLiteral("提示系统已有词组"),
+          QRect(50, 150, 220, 28));
+    check(pageCommon, "ckbAutoAdjustFreq", QStringLiteral("启动自动调频功能"),
+          QRect(50, 190, 220, 28));
+    check(pageCommon, "ckbSpaceFullWhenCharHalf", QStringLiteral("字符半角时空格全角"),
+          QRect(300, 70, 230, 28));
+    check(pageCommon, "ckbSmartMark", QStringLiteral("启用智能标点功能"), QRect(300, 110, 230, 28));
+    check(pageCommon, "ckbAlertWhenEmptyCode", QStringLiteral("重码或空码时发声提示"),
+          QRect(300, 150, 230, 28));
     labelUseAudioFile = label(pageCommon, "labelUseAudioFile", QStringLiteral("使用声音文件"),
                               QRect(300, 190, 100, 28));
     ckbUseAudioFile = check(pageCommon, "ckbUseAudioFile", QString(), QRect(400, 190, 28, 28));
@@ -179,27 +176,27 @@ void Ui_SettingWin::setupUi(QWidget *win)
     // ---- advanced ------------------------------------------------------------
     pageAdvance = page(stackedWidget, "pageAdvance");
     labelAdvance = title(pageAdvance, "labelAdvance", QStringLiteral("高级选项"));
-    ckbRepeatCalib = check(pageAdvance, "ckbRepeatCalib", QStringLiteral("重码上屏校对模式"),
-                           QRect(50, 70, 220, 28));
-    ckbTypeEffect = check(pageAdvance, "ckbTypeEffect", QStringLiteral("启用打字音效功能"),
-                          QRect(50, 110, 220, 28));
-    ckbShiftCommitChar = check(pageAdvance, "ckbShiftCommitChar",
-                               QStringLiteral("Shift+字母直接上屏"), QRect(50, 150, 220, 28));
-    ckbInputStatistic = check(pageAdvance, "ckbInputStatistic", QStringLiteral("启用输入统计功能"),
-                              QRect(300, 70, 220, 28));
+    check(pageAdvance, "ckbRepeatCalib", QStringLiteral("重码上屏校对模式"),
+          QRect(50, 70, 220, 28));
+    check(pageAdvance, "ckbTypeEffect", QStringLiteral("启用打字音效功能"),
+          QRect(50, 110, 220, 28));
+    check(pageAdvance, "ckbShiftCommitChar", QStringLiteral("Shift+字母直接上屏"),
+          QRect(50, 150, 220, 28));
+    check(pageAdvance, "ckbInputStatistic", QStringLiteral("启用输入统计功能"),
+          QRect(300, 70, 220, 28));
     label_3 =
         label(pageAdvance, "label_3", QStringLiteral("自动词组选项"), QRect(50, 200, 110, 28));
-    ckbAutoWordGroup = combo(pageAdvance, "ckbAutoWordGroup",
-                             {QStringLiteral("禁止自动造词"), QStringLiteral("关闭青禾时消失"),
-                              QStringLiteral("随时保存在词库")},
-                             QRect(170, 200, 180, 28));
+    combo(pageAdvance, "ckbAutoWordGroup",
+          {QStringLiteral("禁止自动造词"), QStringLiteral("关闭青禾时消失"),
+           QStringLiteral("随时保存在词库")},
+          QRect(170, 200, 180, 28));
 
     // ---- others --------------------------------------------------------------
     pageOthers = page(stackedWidget, "pageOthers");
     labelOthers = title(pageOthers, "labelOthers", QStringLiteral("其它设置"));
     label_4 =
         label(pageOthers, "label_4", QStringLiteral("自动转英文字符串"), QRect(50, 70, 140, 28));
-    ledtAutoToEnStr = make<QLineEdit>(pageOthers, "ledtAutoToEnStr", QRect(190, 70, 330, 28));
+    make<QLineEdit>(pageOthers, "ledtAutoToEnStr", QRect(190, 70, 330, 28));
     labelAutoEnPrompt = label(pageOthers, "labelAutoEnPrompt",
                               QStringLiteral("输入以上字符串时青禾自动转换为英文，回车后转回中文\n"
                                              "注：字符个数不能超过四个，字符串之间以半角空格分"
@@ -207,9 +204,8 @@ void Ui_SettingWin::setupUi(QWidget *win)
                               QRect(50, 106, 480, 72));
     labelAutoEnPrompt->setWordWrap(true);
     labelAutoEnPrompt->setEnabled(false);
-    ckbAutoHalfMarkAfterNum =
-        check(pageOthers, "ckbAutoHalfMarkAfterNum", QStringLiteral("数字后自动转半角标点"),
-              QRect(50, 190, 260, 28));
+    check(pageOthers, "ckbAutoHalfMarkAfterNum", QStringLiteral("数字后自动转半角标点"),
+          QRect(50, 190, 260, 28));
     labelAutoMarkPrompt = label(pageOthers, "labelAutoMarkPrompt",
                                 QStringLiteral("选择此项后在中文输入模式下跟随数字后输入的逗号，"
                                                "句号等标点将会自动转为英文半角，此功能对财务人员"
@@ -224,25 +220,21 @@ void Ui_SettingWin::setupUi(QWidget *win)
     pageUi = page(stackedWidget, "pageUi");
     labelUi = title(pageUi, "labelUi", QStringLiteral("界面设置"));
     label_24 = label(pageUi, "label_24", QStringLiteral("选项"), QRect(50, 60, 100, 26));
-    ckbAutoExtend =
-        check(pageUi, "ckbAutoExtend", QStringLiteral("状态栏自动缩展"), QRect(60, 92, 200, 28));
-    ckbEnableUiAudioEffect = check(pageUi, "ckbEnableUiAudioEffect", QStringLiteral("启用界面音效"),
-                                   QRect(60, 128, 200, 28));
-    ckbDispRealHelp =
-        check(pageUi, "ckbDispRealHelp", QStringLiteral("显示实时帮助"), QRect(300, 92, 200, 28));
-    ckbHideToolbar =
-        check(pageUi, "ckbHideToolbar", QStringLiteral("隐藏状态栏"), QRect(300, 128, 200, 28));
+    check(pageUi, "ckbAutoExtend", QStringLiteral("状态栏自动缩展"), QRect(60, 92, 200, 28));
+    check(pageUi, "ckbEnableUiAudioEffect", QStringLiteral("启用界面音效"),
+          QRect(60, 128, 200, 28));
+    check(pageUi, "ckbDispRealHelp", QStringLiteral("显示实时帮助"), QRect(300, 92, 200, 28));
+    check(pageUi, "ckbHideToolbar", QStringLiteral("隐藏状态栏"), QRect(300, 128, 200, 28));
     label_26 = label(pageUi, "label_26", QStringLiteral("状态栏透明度"), QRect(60, 168, 110, 28));
-    spbToolbarTransparency = spin(pageUi, "spbToolbarTransparency", 0, 99, QRect(175, 168, 70, 28));
-    ckbAutoLocate =
-        check(pageUi, "ckbAutoLocate", QStringLiteral("状态栏自动定位"), QRect(300, 168, 200, 28));
+    spin(pageUi, "spbToolbarTransparency", 0, 99, QRect(175, 168, 70, 28));
+    check(pageUi, "ckbAutoLocate", QStringLiteral("状态栏自动定位"), QRect(300, 168, 200, 28));
     labelLossLocate = label(pageUi, "labelLossLocate", QStringLiteral("无法自动定位时"),
                             QRect(300, 200, 110, 28));
-    cmbWhenLossLocation = combo(pageUi, "cmbWhenLossLocation",
-                                {QStringLiteral("隐藏状态栏"), QStringLiteral("桌面左上角"),
-                                 QStringLiteral("左面右上角"), QStringLiteral("桌面左下角"),
-                                 QStringLiteral("桌面右下角")},
-                                QRect(410, 200, 120, 28));
+    labelLossLocate->hide(); // as the list beside it (see the binding table)
+    combo(pageUi, "cmbWhenLossLocation",
+          {QStringLiteral("隐藏状态栏"), QStringLiteral("桌面左上角"), QStringLiteral("左面右上角"),
+           QStringLiteral("桌面左下角"), QStringLiteral("桌面右下角")},
+          QRect(410, 200, 120, 28));
     labelSkin = label(pageUi, "labelSkin", QStringLiteral("皮肤"), QRect(60, 214, 110, 28));
     cmbSkinSelect = make<QComboBox>(pageUi, "cmbSkinSelect", QRect(175, 214, 200, 28));
     frameToolbar = make<QFrame>(pageUi, "frameToolbar", QRect(60, 258, 470, 90));
@@ -255,10 +247,9 @@ void Ui_SettingWin::setupUi(QWidget *win)
         title(pageCandidateWinUi, "labelCandidateWinUi", QStringLiteral("候选窗界面"));
     label_28 =
         label(pageCandidateWinUi, "label_28", QStringLiteral("候选窗样式"), QRect(50, 58, 95, 26));
-    cmbCandiWinMode =
-        combo(pageCandidateWinUi, "cmbCandiWinMode",
-              {QStringLiteral("单行"), QStringLiteral("多行"), QStringLiteral("跟随输入法")},
-              QRect(150, 58, 110, 26));
+    combo(pageCandidateWinUi, "cmbCandiWinMode",
+          {QStringLiteral("单行"), QStringLiteral("多行"), QStringLiteral("跟随输入法")},
+          QRect(150, 58, 110, 26));
     label_30 = label(pageCandidateWinUi, "label_30", QStringLiteral("候选与序号间隔符"),
                      QRect(280, 58, 135, 26));
     ledtSeparateChar = oneCharEdit(pageCandidateWinUi, "ledtSeparateChar", QRect(420, 58, 40, 26));
@@ -275,21 +266,20 @@ void Ui_SettingWin::setupUi(QWidget *win)
     spbCornerRadian = spin(pageCandidateWinUi, "spbCornerRadian", 0, 99, QRect(140, 160, 64, 26));
     label_32 = label(pageCandidateWinUi, "label_32", QStringLiteral("透  明  度"),
                      QRect(240, 160, 75, 26));
-    spbCandiTransparency =
-        spin(pageCandidateWinUi, "spbCandiTransparency", 0, 100, QRect(320, 160, 64, 26));
+    spin(pageCandidateWinUi, "spbCandiTransparency", 0, 100, QRect(320, 160, 64, 26));
     label_33 =
         label(pageCandidateWinUi, "label_33", QStringLiteral("候选项数"), QRect(60, 196, 75, 26));
-    spbCandiItemNum = spin(pageCandidateWinUi, "spbCandiItemNum", 1, 10, QRect(140, 196, 64, 26));
+    spin(pageCandidateWinUi, "spbCandiItemNum", 1, 10, QRect(140, 196, 64, 26));
     label_34 =
         label(pageCandidateWinUi, "label_34", QStringLiteral("候选字数"), QRect(240, 196, 75, 26));
-    spbCandiCharNum = spin(pageCandidateWinUi, "spbCandiCharNum", 0, 99, QRect(320, 196, 64, 26));
+    spin(pageCandidateWinUi, "spbCandiCharNum", 0, 99, QRect(320, 196, 64, 26));
     label_35 = label(pageCandidateWinUi, "label_35",
                      QStringLiteral("候选窗设置 ( 点击下面的文字更换字体、字号、颜色 ）"),
                      QRect(50, 236, 500, 26));
     framCandidateWin =
         make<QFrame>(pageCandidateWinUi, "framCandidateWin", QRect(50, 268, 490, 150));
-    btnCandiFont = button(framCandidateWin, "btnCandiFont", QStringLiteral("更改字体"),
-                          QRect(20, 20, 120, 34));
+    QPushButton *btnCandiFont = button(framCandidateWin, "btnCandiFont", QStringLiteral("更改字体"),
+                                       QRect(20, 20, 120, 34));
     btnCandiAutoWord = button(framCandidateWin, "btnCandiAutoWord", QStringLiteral("自动词"),
                               QRect(160, 20, 110, 34));
     btnCandiPrompt = button(framCandidateWin, "btnCandiPrompt", QStringLiteral("提示信息"),
@@ -332,18 +322,25 @@ void Ui_SettingWin::setupUi(QWidget *win)
     label_41 = label(pageCandidateWinOption, "label_41", QStringLiteral("下翻页"),
                      QRect(475, 112, 60, 28));
     ledtNextPage = oneCharEdit(pageCandidateWinOption, "ledtNextPage", QRect(535, 112, 30, 28));
+    // The key names the select and page keys stand for: the engine's, set
+    // with the two lists and never edited or shown here.
     for (QLineEdit *e : {ledt2ndRecode, ledt3rdRecode, ledtPrecPage, ledtNextPage})
         e->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(label_37), static_cast<QWidget *>(ledt2ndRecode),
+                       static_cast<QWidget *>(label_38), static_cast<QWidget *>(ledt3rdRecode),
+                       static_cast<QWidget *>(label_40), static_cast<QWidget *>(ledtPrecPage),
+                       static_cast<QWidget *>(label_41), static_cast<QWidget *>(ledtNextPage)})
+        w->hide();
     label_42 =
         label(pageCandidateWinOption, "label_42", QStringLiteral("设置"), QRect(50, 160, 100, 26));
-    ckbCursorFollow = check(pageCandidateWinOption, "ckbCursorFollow",
-                            QStringLiteral("候选窗光标跟随"), QRect(60, 192, 200, 28));
-    ckbHideCandiChinese = check(pageCandidateWinOption, "ckbHideCandiChinese",
-                                QStringLiteral("隐藏汉字候选框"), QRect(60, 228, 200, 28));
-    ckbDispOpPrompt = check(pageCandidateWinOption, "ckbDispOpPrompt",
-                            QStringLiteral("显示操作提示信息"), QRect(300, 192, 200, 28));
-    ckbShiftSelectRecode = check(pageCandidateWinOption, "ckbShiftSelectRecode",
-                                 QStringLiteral("用Shift键选重码"), QRect(300, 228, 200, 28));
+    check(pageCandidateWinOption, "ckbCursorFollow", QStringLiteral("候选窗光标跟随"),
+          QRect(60, 192, 200, 28));
+    check(pageCandidateWinOption, "ckbHideCandiChinese", QStringLiteral("隐藏汉字候选框"),
+          QRect(60, 228, 200, 28));
+    check(pageCandidateWinOption, "ckbDispOpPrompt", QStringLiteral("显示操作提示信息"),
+          QRect(300, 192, 200, 28));
+    check(pageCandidateWinOption, "ckbShiftSelectRecode", QStringLiteral("用Shift键选重码"),
+          QRect(300, 228, 200, 28));
 
     // ---- shortcuts -------------------------------------------------------------
     pageShortcutKey = page(stackedWidget, "pageShortcutKey");
@@ -360,10 +357,10 @@ void Ui_SettingWin::setupUi(QWidget *win)
         label(pageShortcutKey, "labelCtrlShif", QStringLiteral("Ctrl"), QRect(346, 86, 36, 28));
     labelCtrlShif->setEnabled(false);
     cmbShortcutKey = make<QComboBox>(pageShortcutKey, "cmbShortcutKey", QRect(384, 86, 150, 28));
-    ckbDisableAllShortcutKey = check(pageShortcutKey, "ckbDisableAllShortcutKey",
-                                     QStringLiteral("禁用所有快捷键"), QRect(60, 124, 200, 28));
-    ckbDisableFullHalfKey = check(pageShortcutKey, "ckbDisableFullHalfKey",
-                                  QStringLiteral("禁用全半角切换键"), QRect(300, 124, 200, 28));
+    check(pageShortcutKey, "ckbDisableAllShortcutKey", QStringLiteral("禁用所有快捷键"),
+          QRect(60, 124, 200, 28));
+    check(pageShortcutKey, "ckbDisableFullHalfKey", QStringLiteral("禁用全半角切换键"),
+          QRect(300, 124, 200, 28));
     labelEasy = label(pageShortcutKey, "labelEasy", QStringLiteral("便捷功能快捷键"),
                       QRect(50, 170, 140, 26));
     labelTwo = label(pageShortcutKey, "labelTwo", QStringLiteral("便捷键连按两次输出对应符号"),
@@ -415,6 +412,7 @@ void Ui_SettingWin::setupUi(QWidget *win)
     labelThanks = label(pageVersionInfo, "labelThanks",
                         QStringLiteral("感谢所有试用并反馈问题的用户。"), QRect(60, 252, 480, 26));
     labelBugFeedback = make<QLabel>(pageVersionInfo, "labelBugFeedback", QRect(60, 300, 480, 26));
+    labelBugFeedback->hide(); // the feedback page has a list row of its own
 }
 
 void Ui_SettingWin::apply_text_colours(QWidget *win)

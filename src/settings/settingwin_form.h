@@ -1,6 +1,8 @@
 // The widget tree of the settings window, built in code. Object names are
-// the ones the style sheet ":/qss/settingwin.qss" and the window's handlers
-// (connected by name) address, so they must not change.
+// the ones the style sheet ":/qss/settingwin.qss" and the window's binding
+// table (settingwin_bindings.cpp) address, so they must not change. The form
+// keeps a pointer only to what the window's own code addresses; a control
+// that only its binding row reaches is found by its name.
 #pragma once
 
 class QCheckBox;
@@ -29,33 +31,19 @@ struct Ui_SettingWin
     // Common.
     QWidget *pageCommon = nullptr;
     QLabel *labelCommon = nullptr;
-    QCheckBox *ckbCodeRemind = nullptr;
-    QCheckBox *ckbWordThink = nullptr;
-    QCheckBox *ckbRemindExistWord = nullptr;
-    QCheckBox *ckbAutoAdjustFreq = nullptr;
-    QCheckBox *ckbSpaceFullWhenCharHalf = nullptr;
-    QCheckBox *ckbSmartMark = nullptr;
-    QCheckBox *ckbAlertWhenEmptyCode = nullptr;
     QLabel *labelUseAudioFile = nullptr;
     QCheckBox *ckbUseAudioFile = nullptr;
 
     // Advanced.
     QWidget *pageAdvance = nullptr;
     QLabel *labelAdvance = nullptr;
-    QCheckBox *ckbRepeatCalib = nullptr;
-    QCheckBox *ckbTypeEffect = nullptr;
-    QCheckBox *ckbShiftCommitChar = nullptr;
-    QCheckBox *ckbInputStatistic = nullptr;
     QLabel *label_3 = nullptr;
-    QComboBox *ckbAutoWordGroup = nullptr;
 
     // Others.
     QWidget *pageOthers = nullptr;
     QLabel *labelOthers = nullptr;
     QLabel *label_4 = nullptr;
-    QLineEdit *ledtAutoToEnStr = nullptr;
     QLabel *labelAutoEnPrompt = nullptr;
-    QCheckBox *ckbAutoHalfMarkAfterNum = nullptr;
     QLabel *labelAutoMarkPrompt = nullptr;
     QLabel *label_5 = nullptr;
     QLineEdit *ledtAutoToHalf = nullptr;
@@ -64,15 +52,8 @@ struct Ui_SettingWin
     QWidget *pageUi = nullptr;
     QLabel *labelUi = nullptr;
     QLabel *label_24 = nullptr;
-    QCheckBox *ckbAutoLocate = nullptr;
     QLabel *labelLossLocate = nullptr;
-    QComboBox *cmbWhenLossLocation = nullptr;
-    QCheckBox *ckbAutoExtend = nullptr;
-    QCheckBox *ckbEnableUiAudioEffect = nullptr;
-    QCheckBox *ckbDispRealHelp = nullptr;
-    QCheckBox *ckbHideToolbar = nullptr;
     QLabel *label_26 = nullptr;
-    QSpinBox *spbToolbarTransparency = nullptr;
     QLabel *labelSkin = nullptr;
     QComboBox *cmbSkinSelect = nullptr;
     QFrame *frameToolbar = nullptr;
@@ -83,7 +64,6 @@ struct Ui_SettingWin
     QLabel *labelCandidateWinUi = nullptr;
     QLabel *label_28 = nullptr;
     QLabel *label_29 = nullptr;
-    QComboBox *cmbCandiWinMode = nullptr;
     QLabel *label_30 = nullptr;
     QLineEdit *ledtSeparateChar = nullptr;
     QCheckBox *ckbUseGradientBgColor = nullptr;
@@ -92,14 +72,10 @@ struct Ui_SettingWin
     QLabel *label_31 = nullptr;
     QSpinBox *spbCornerRadian = nullptr;
     QLabel *label_32 = nullptr;
-    QSpinBox *spbCandiTransparency = nullptr;
     QLabel *label_33 = nullptr;
-    QSpinBox *spbCandiItemNum = nullptr;
     QLabel *label_34 = nullptr;
-    QSpinBox *spbCandiCharNum = nullptr;
     QLabel *label_35 = nullptr;
     QFrame *framCandidateWin = nullptr;
-    QPushButton *btnCandiFont = nullptr;
     QPushButton *btnCandiBgColor0 = nullptr;
     QPushButton *btnCandiBgColor1 = nullptr;
     QPushButton *btnCandiBorderColor = nullptr;
@@ -123,10 +99,6 @@ struct Ui_SettingWin
     QLabel *label_41 = nullptr;
     QLineEdit *ledtPrecPage = nullptr;
     QLineEdit *ledtNextPage = nullptr;
-    QCheckBox *ckbCursorFollow = nullptr;
-    QCheckBox *ckbHideCandiChinese = nullptr;
-    QCheckBox *ckbDispOpPrompt = nullptr;
-    QCheckBox *ckbShiftSelectRecode = nullptr;
 
     // Shortcuts.
     QWidget *pageShortcutKey = nullptr;
@@ -138,8 +110,6 @@ struct Ui_SettingWin
     QCheckBox *cmbCtrl = nullptr;
     QLabel *labelCtrlShif = nullptr;
     QComboBox *cmbShortcutKey = nullptr;
-    QCheckBox *ckbDisableAllShortcutKey = nullptr;
-    QCheckBox *ckbDisableFullHalfKey = nullptr;
     QLabel *labelEasy = nullptr;
     QLabel *labelTwo = nullptr;
     QLabel *label_15 = nullptr;

@@ -219,17 +219,17 @@ QString Settings::get_customShortcutFunc_shortcutkey_name(CustomShortcutFunction
 
 SingleShortcutKey Settings::get_tmp_english_shortcutkey()
 {
-    return s_shortcutKeyBuf.tempEnglish;
+    return setting_records(SettingCopy::Working).shortcutKey.tempEnglish;
 }
 
 SingleShortcutKey Settings::get_quick_input_shortcutkey()
 {
-    return s_shortcutKeyBuf.shortcutInput;
+    return setting_records(SettingCopy::Working).shortcutKey.shortcutInput;
 }
 
 SingleShortcutKey Settings::get_tmp_pinyin_shortcutkey()
 {
-    return s_shortcutKeyBuf.tempPinyin;
+    return setting_records(SettingCopy::Working).shortcutKey.tempPinyin;
 }
 
 void Settings::set_single_key_by_display_name(SingleShortcutKey SettingShortcutKey::*field,
@@ -237,7 +237,7 @@ void Settings::set_single_key_by_display_name(SingleShortcutKey SettingShortcutK
 {
     for (int i = 0; i < SINGLE_SHORTCUT_KEY_COUNT; ++i) {
         if (s_singleShortcutKeyName.value(SingleShortcutKey(i)) == displayName) {
-            s_shortcutKeyBuf.*field = SingleShortcutKey(i);
+            setting_records(SettingCopy::Working).shortcutKey.*field = SingleShortcutKey(i);
             mark_notify();
             return;
         }
@@ -259,42 +259,9 @@ void Settings::set_tmp_pinyin_shortcutkey(const QString &displayName)
     set_single_key_by_display_name(&SettingShortcutKey::tempPinyin, displayName);
 }
 
-CnEnSwitchShortcutKey Settings::get_ceSwitchShortcutkey_shortcutkey()
-{
-    return s_shortcutKeyBuf.cnEnSwitch;
-}
-
-void Settings::set_ceSwitchShortcutkey_shortcutkey(CnEnSwitchShortcutKey key)
-{
-    s_shortcutKeyBuf.cnEnSwitch = key;
-    mark_notify();
-}
-
-bool Settings::get_disableFullHalfSwitchShortcutkey_flg()
-{
-    return s_shortcutKeyBuf.disableFullHalfSwitch;
-}
-
-void Settings::set_disableFullHalfSwitchShortcutkey_flg(bool flg)
-{
-    s_shortcutKeyBuf.disableFullHalfSwitch = flg;
-    mark_notify();
-}
-
-bool Settings::get_disableAllCsk_flg()
-{
-    return s_shortcutKeyBuf.disableAllShortcutKey;
-}
-
-void Settings::set_disableAllCsk_flg(bool flg)
-{
-    s_shortcutKeyBuf.disableAllShortcutKey = flg;
-    mark_notify();
-}
-
 RcodeSelectShortcutKey Settings::get_recode_select_key()
 {
-    return s_candidateWinOptionBuf.recodeSelectKey;
+    return setting_records(SettingCopy::Working).candidateWinOption.recodeSelectKey;
 }
 
 void Settings::set_recode_select_key(RcodeSelectShortcutKey key)
@@ -305,17 +272,18 @@ void Settings::set_recode_select_key(RcodeSelectShortcutKey key)
         {"KEY_COMMA", "KEY_PERIOD"},
         {"KEY_LEFT_CTRL", "KEY_RIGHT_CTRL"},
         {"KEY_LEFT_SHIFT", "KEY_RIGHT_SHIFT"}};
-    s_candidateWinOptionBuf.recodeSelectKey = key;
+    SettingCandidateWinOption &working = setting_records(SettingCopy::Working).candidateWinOption;
+    working.recodeSelectKey = key;
     if (key >= 0 && key < RCODE_SELECT_KEY_COUNT) {
-        s_candidateWinOptionBuf.secondRecodeKey = QString::fromLatin1(names[key][0]);
-        s_candidateWinOptionBuf.thirdRecodeKey = QString::fromLatin1(names[key][1]);
+        working.secondRecodeKey = QString::fromLatin1(names[key][0]);
+        working.thirdRecodeKey = QString::fromLatin1(names[key][1]);
     }
     mark_notify();
 }
 
 CandiPageShortcutKey Settings::get_candi_page_key()
 {
-    return s_candidateWinOptionBuf.candiPageKey;
+    return setting_records(SettingCopy::Working).candidateWinOption.candiPageKey;
 }
 
 void Settings::set_candi_page_key(CandiPageShortcutKey key)
@@ -325,10 +293,11 @@ void Settings::set_candi_page_key(CandiPageShortcutKey key)
                                                                {"KEY_COMMA", "KEY_PERIOD"},
                                                                {"KEY_UP", "KEY_DOWN"},
                                                                {"KEY_PAGE_UP", "KEY_PAGE_DWON"}};
-    s_candidateWinOptionBuf.candiPageKey = key;
+    SettingCandidateWinOption &working = setting_records(SettingCopy::Working).candidateWinOption;
+    working.candiPageKey = key;
     if (key >= 0 && key < CANDI_PAGE_KEY_COUNT) {
-        s_candidateWinOptionBuf.prevPageKey = QString::fromLatin1(names[key][0]);
-        s_candidateWinOptionBuf.nextPageKey = QString::fromLatin1(names[key][1]);
+        working.prevPageKey = QString::fromLatin1(names[key][0]);
+        working.nextPageKey = QString::fromLatin1(names[key][1]);
     }
     mark_notify();
 }

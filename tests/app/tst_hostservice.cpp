@@ -3,6 +3,7 @@
 // process so that its agent's Qt signals and the status values can be read.
 #include "app/hostservice.h"
 #include "app/mainprogram.h"
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "fcitx/kimagent.h"
 #include "fcitxstandin.h"
@@ -39,7 +40,7 @@ const QByteArray kChttransSeed = "[TraditionalChinese]\n#Hotkey=CTRL_SHIFT_F\n#E
 
 QVariant ini_value(const QString &key)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     return ini.value(key);
 }
 

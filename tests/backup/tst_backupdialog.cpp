@@ -2,6 +2,7 @@
 #include "backup/backupdialog_form.h"
 #include "backupdialogdriver.h"
 #include "backupfixture.h"
+#include "common/datadir.h"
 #include "settings/settings.h"
 #include "testenv.h"
 
@@ -157,7 +158,7 @@ private slots:
         QCOMPARE(out.prompt, QStringLiteral("词库与设置恢复失败！"));
         QCOMPARE(out.dir,
                  QStringLiteral("出错的文件：%1\n原因：%2\n所有文件均保持原样。")
-                     .arg(Settings::config_file_path(), QString::fromLocal8Bit(strerror(EFBIG))));
+                     .arg(config_ini_path(), QString::fromLocal8Bit(strerror(EFBIG))));
         QVERIFY(out.threadStoppedAtResult);
         QCOMPARE(ok.count(), 0);
         QCOMPARE(snapshot(testenv::data_dir()), before);

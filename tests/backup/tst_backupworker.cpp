@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,7 +22,11 @@ namespace {
 // own check stands behind it, so such a name is put in place here directly.
 struct LexiconNamePoke : Settings
 {
-    static void put(const QString &name) { s_curUsedLexicon = name; }
+    static void put(const QString &name)
+    {
+        QMutexLocker lock(&lexicon_name_mutex());
+        g_settingLexiconName = name;
+    }
 };
 } // namespace
 

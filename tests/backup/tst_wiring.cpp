@@ -6,6 +6,7 @@
 #include "backupdialogdriver.h"
 #include "backupfixture.h"
 #include "candidate/inputwin.h"
+#include "common/datadir.h"
 #include "dict/dictquerywin.h"
 #include "dict/dictquerywin_form.h"
 #include "fcitx/kimagent.h"
@@ -40,7 +41,7 @@ template <typename T> T *top_level()
 
 QVariant config_value(const QString &key)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     return ini.value(key);
 }
@@ -144,7 +145,7 @@ private slots:
         auto *settingWin = top_level<SettingWin>();
         QVERIFY(settingWin);
         settingWin->slot_open_win();
-        QCOMPARE(settingWin->form().spbCandiItemNum->value(), 5);
+        QCOMPARE(settingWin->findChild<QSpinBox *>(QStringLiteral("spbCandiItemNum"))->value(), 5);
 
         // The archive's settings differ in skin and candidate count.
         backupfixture::Home h = backupfixture::sample_home(QStringLiteral("default"));
@@ -169,10 +170,10 @@ private slots:
         for (const char *flag : {"imeTableChanged", "userWordFlg", "quickTableFlg"})
             QVERIFY2(config_value(QStringLiteral("Misc/") + flag).toInt() == 1, flag);
         // ...and the open settings window shows them.
-        QCOMPARE(settingWin->form().spbCandiItemNum->value(), 7);
+        QCOMPARE(settingWin->findChild<QSpinBox *>(QStringLiteral("spbCandiItemNum"))->value(), 7);
 
         // An OK in the settings window after another change keeps them.
-        settingWin->form().ckbCodeRemind->click();
+        settingWin->findChild<QCheckBox *>(QStringLiteral("ckbCodeRemind"))->click();
         settingWin->form().btnOk->click();
         QCOMPARE(config_value("Ui/curSkinId").toString(), QStringLiteral("blue"));
         QCOMPARE(config_value("CandidateWinUi/candiWordCount").toInt(), 7);
@@ -181,8 +182,8 @@ private slots:
 
         // So does one after opening the window afresh.
         settingWin->slot_open_win();
-        QCOMPARE(settingWin->form().spbCandiItemNum->value(), 7);
-        settingWin->form().ckbCodeRemind->click();
+        QCOMPARE(settingWin->findChild<QSpinBox *>(QStringLiteral("spbCandiItemNum"))->value(), 7);
+        settingWin->findChild<QCheckBox *>(QStringLiteral("ckbCodeRemind"))->click();
         settingWin->form().btnOk->click();
         QCOMPARE(config_value("Ui/curSkinId").toString(), QStringLiteral("blue"));
         QCOMPARE(config_value("CandidateWinUi/candiWordCount").toInt(), 7);

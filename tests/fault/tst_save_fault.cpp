@@ -70,7 +70,7 @@ bool make_table(const QString &mb, const QByteArray &text)
 
 QString flag_value(const char *key)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     return ini.value(QStringLiteral("Misc/") + key).toString();
 }
@@ -233,7 +233,7 @@ private slots:
     {
         Settings::set_autoToEn_str(QStringLiteral("before"));
         Settings::save_all_setting_data_to_file();
-        const QByteArray old = testenv::read_file(Settings::config_file_path());
+        const QByteArray old = testenv::read_file(config_ini_path());
         QVERIFY(old.contains("before"));
         testenv::MessageCapture log;
         {
@@ -242,7 +242,7 @@ private slots:
             Settings::set_autoToEn_str(QString(4096, 'z'));
             Settings::save_all_setting_data_to_file();
         }
-        QCOMPARE(testenv::read_file(Settings::config_file_path()), old);
+        QCOMPARE(testenv::read_file(config_ini_path()), old);
         QVERIFY2(log.has_problem("config.ini.*write failed!"),
                  qPrintable(log.problems().join('\n')));
     }
@@ -296,7 +296,7 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::newRow("user word file") << "userword" << user_word_file_path();
         QTest::newRow("code table") << "codetable" << lexicon_dir() + "/corelex.mb";
-        QTest::newRow("config.ini") << "config" << Settings::config_file_path();
+        QTest::newRow("config.ini") << "config" << config_ini_path();
         QTest::newRow("backup archive") << "backup" << testenv::scratch_dir() + "/kill.bak";
     }
 

@@ -2,6 +2,7 @@
 
 #include "backup/backupworker.h"
 #include "candidate/candidatelogic.h"
+#include "common/datadir.h"
 #include "skin/skin.h"
 #include "convert/crc32.h"
 #include "convert/tarnelconversiontool.h"
@@ -367,7 +368,7 @@ bool harmless_value(const QVariant &v)
 
 int fuzz_configini(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray path = Settings::config_file_path().toLocal8Bit();
+    const QByteArray path = config_ini_path().toLocal8Bit();
     const QByteArray input(reinterpret_cast<const char *>(data), int(size));
     QFile::remove(QString::fromLocal8Bit(path + ".broken"));
     // An empty input stands for a fresh account: no file, so the default

@@ -2,6 +2,7 @@
 // showing, hiding and switching with what it writes and signals, the Shift
 // latch and Caps Lock tracking, dragging and the two key pickers. Typed text
 // is checked against a real client in tst_vk_typing.
+#include "common/datadir.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/keybutton.h"
 #include "keyboard/keyinjector.h"
@@ -20,7 +21,7 @@ namespace {
 
 int stored_vk_mode()
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     return ini.value(QStringLiteral("Misc/vkMode"), -99).toInt();
 }
 

@@ -4,6 +4,7 @@
 // a reload request.
 #include "app/hostservice.h"
 #include "app/mainprogram.h"
+#include "common/datadir.h"
 #include "fcitx/kimagent.h"
 #include "fcitx/x11eventmonitor.h"
 #include "keyboard/keyboard.h"
@@ -24,7 +25,7 @@ namespace {
 
 int stored_vk_mode()
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     return ini.value(QStringLiteral("Misc/vkMode"), -99).toInt();
 }
 

@@ -1,6 +1,7 @@
 // What the lexicon tests read back from the files the panel writes: the
 // engine's change flags in config.ini and a code table as text.
 #pragma once
+#include "common/datadir.h"
 #include "convert/tarnelconversiontool.h"
 #include "settings/settings.h"
 #include "testenv.h"
@@ -14,7 +15,7 @@ namespace lexiconfiles {
 // A flag of config.ini's [Misc] group, as the engine reads it.
 inline QString flag_value(const char *key)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     return ini.value(QStringLiteral("Misc/") + key).toString();
 }

@@ -2,6 +2,7 @@
 // and real files: exports and builds through the progress box, the replace
 // question, batch add and delete, the user word export, and the programs it
 // starts (stand-ins on PATH that record their arguments).
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/lexicontoolwin.h"
@@ -135,16 +136,16 @@ private slots:
     // the toolbox exports the default lexicon's table.
     void configured_lexicon_leading_out_uses_default()
     {
-        const QByteArray config = testenv::read_file(Settings::config_file_path());
+        const QByteArray config = testenv::read_file(config_ini_path());
         const auto restoreConfig = qScopeGuard([config] {
-            testenv::write_file(Settings::config_file_path(), config);
+            testenv::write_file(config_ini_path(), config);
             Settings::load_all_setting_data_from_file();
         });
         // Where data/mb/../../evil leads.
         const QString evilText = home() + "/evil.txt";
         QVERIFY(testenv::write_file(evilText, "e 恶\n"));
         QVERIFY(make_table(evilText, testenv::data_dir() + "/evil/corelex.mb"));
-        QVERIFY(testenv::write_file(Settings::config_file_path(),
+        QVERIFY(testenv::write_file(config_ini_path(),
                                     "[Misc]\ncurUsedLexicon=../../evil\n"));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));

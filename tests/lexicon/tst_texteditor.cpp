@@ -1,6 +1,7 @@
 // The table text editor on a real X server: the five files it edits, the
 // save rules per file, the single close question, the code tables through
 // the real conversion library in a private directory, and find.
+#include "common/datadir.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/defaultfiles.h"
 #include "lexicon/texteditwin.h"
@@ -116,7 +117,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("user words") << int(EDIT_USER_WORD) << user_word_path();
         QTest::newRow("quick table") << int(EDIT_QUICK_TABLE) << quick_table_path();
-        QTest::newRow("settings") << int(EDIT_SETTING) << Settings::config_file_path();
+        QTest::newRow("settings") << int(EDIT_SETTING) << config_ini_path();
     }
     void opens_plain_files()
     {
@@ -308,7 +309,7 @@ private slots:
         action(&win, "保存(&S)")->trigger();
         QCOMPARE(clicker.texts, QStringList{"保存成功！"});
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(QString::fromUtf8(testenv::read_file(Settings::config_file_path())), before);
+        QCOMPARE(QString::fromUtf8(testenv::read_file(config_ini_path())), before);
     }
 
     void code_tables_data()
@@ -389,9 +390,9 @@ private slots:
     // the editor reads and writes the default lexicon's table.
     void configured_lexicon_leading_out_uses_default()
     {
-        const QByteArray config = testenv::read_file(Settings::config_file_path());
+        const QByteArray config = testenv::read_file(config_ini_path());
         const auto restoreConfig = qScopeGuard([config] {
-            testenv::write_file(Settings::config_file_path(), config);
+            testenv::write_file(config_ini_path(), config);
             Settings::load_all_setting_data_from_file();
         });
         // Where data/mb/../../evil leads.
@@ -402,7 +403,7 @@ private slots:
         QVERIFY(txt2mb((testenv::scratch_dir() + "/evil.txt").toUtf8().constData(),
                        evil.toUtf8().constData(), &count));
         const QByteArray evilBytes = testenv::read_file(evil);
-        QVERIFY(testenv::write_file(Settings::config_file_path(),
+        QVERIFY(testenv::write_file(config_ini_path(),
                                     "[Misc]\ncurUsedLexicon=../../evil\n"));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));

@@ -1,6 +1,7 @@
 // The dialog "青禾造词": the default user word file it creates, its
 // validator, buttons, title colours and dragging on a real X server. The
 // file's rules are tst_userwordfile's.
+#include "common/datadir.h"
 #include "lexicon/defaultfiles.h"
 #include "lexicon/usrgenworddialog.h"
 #include "modaldialogs.h"
@@ -25,7 +26,7 @@ QString user_word_path()
 
 QString flag_value(const char *key)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     return ini.value(QStringLiteral("Misc/") + key).toString();
 }

@@ -3,6 +3,7 @@
 // return, so that two states compare field by field with readable failures.
 #pragma once
 
+#include "common/datadir.h"
 #include "settings/settings.h"
 
 #include <QDir>
@@ -15,27 +16,25 @@ public:
     // load: every field zero, false or empty.
     static void reset_all()
     {
-        s_common = s_commonBuf = SettingCommon();
-        s_advance = s_advanceBuf = SettingAdvance();
-        s_others = s_othersBuf = SettingOthers();
-        s_ui = s_uiBuf = SettingUi();
-        s_candidateWinUi = s_candidateWinUiBuf = SettingCandidateWinUi();
-        s_candidateWinOption = s_candidateWinOptionBuf = SettingCandidateWinOption();
-        s_shortcutKey = s_shortcutKeyBuf = SettingShortcutKey();
-        for (int i = 0; i < SYMBOL_KEY_COUNT; ++i)
-            s_customKey[i] = s_customKeyBuf[i] = SettingCustomKey();
-        s_miscSetting = false;
-        s_curUsedLexicon.clear();
+        setting_records(SettingCopy::Committed) = SettingRecords();
+        setting_records(SettingCopy::Working) = SettingRecords();
+        g_settingEnterClear = false;
+        g_settingLexiconName.clear();
         s_lexiconList.clear();
         s_skinList.clear();
-        s_isShowAllGroup = s_isShowAllGroupBuf = false;
         s_settingDataIsChanged = s_needNotifyFcitx = false;
     }
     static bool changed() { return s_settingDataIsChanged; }
     static bool notify() { return s_needNotifyFcitx; }
-    static bool committed_show_all() { return s_isShowAllGroup; }
-    static bool enter_clear() { return s_miscSetting; }
-    static SettingShortcutKey committed_shortcuts() { return s_shortcutKey; }
+    static bool committed_show_all()
+    {
+        return setting_records(SettingCopy::Committed).showAllGroup;
+    }
+    static bool enter_clear() { return g_settingEnterClear; }
+    static SettingShortcutKey committed_shortcuts()
+    {
+        return setting_records(SettingCopy::Committed).shortcutKey;
+    }
 };
 
 // Every value the getters return (the working copy), keyed by field name.
@@ -138,7 +137,7 @@ inline QString snapshot_difference(const QVariantMap &actual, const QVariantMap 
 
 inline QString config_ini()
 {
-    return Settings::config_file_path();
+    return config_ini_path();
 }
 
 inline QString fcitx_dir()

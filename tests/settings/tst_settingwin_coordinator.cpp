@@ -103,7 +103,7 @@ private slots:
         const int count = Settings::get_candidate_word_count() == 3 ? 4 : 3;
         Settings::set_candidate_word_count(count);
         emit menu->signal_restore_all_settings();
-        QCOMPARE(m_win->form().spbCandiItemNum->value(), count);
+        QCOMPARE(m_win->findChild<QSpinBox *>(QStringLiteral("spbCandiItemNum"))->value(), count);
     }
 };
 

@@ -1,4 +1,5 @@
 // The panel status values: process-wide statics read by every window.
+#include "common/datadir.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "status/panelstatus.h"
@@ -53,7 +54,7 @@ private slots:
         Settings::init_const_data_member();
         Settings::load_all_setting_data_from_file();
         const auto stored = [] {
-            QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+            QSettings ini(config_ini_path(), QSettings::IniFormat);
             return ini.value(QStringLiteral("Misc/charSet")).toInt();
         };
         PanelStatus::switch_char_set_mode();

@@ -3,6 +3,7 @@
 // pointer and closing on outside keys and clicks.
 #include "toolbar/contextmenu.h"
 
+#include "common/datadir.h"
 #include "common/placement.h"
 #include "modaldialogs.h"
 #include "settings/settings.h"
@@ -93,7 +94,7 @@ private slots:
         make_lexicon(QStringLiteral("mine"), true, true);
         Settings::save_cur_used_lexicon_to_file(QStringLiteral("default"));
         Settings::save_ime_table_changed_flg_to_file(0);
-        const QByteArray before = testenv::read_file(Settings::config_file_path());
+        const QByteArray before = testenv::read_file(config_ini_path());
 
         ContextMenu menu;
         QSignalSpy changed(&menu, &ContextMenu::signal_ime_table_changed);
@@ -104,13 +105,13 @@ private slots:
         lex->actions().at(0)->trigger();
         QVERIFY(!menu.isVisible());
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(testenv::read_file(Settings::config_file_path()), before);
+        QCOMPARE(testenv::read_file(config_ini_path()), before);
 
         lex->actions().at(1)->trigger();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(Settings::get_cur_used_lexicon(), QStringLiteral("mine"));
         QCOMPARE(checked_texts(lex), QStringList{"mine"});
-        const QByteArray after = testenv::read_file(Settings::config_file_path());
+        const QByteArray after = testenv::read_file(config_ini_path());
         QVERIFY2(after.contains("imeTableChanged=1"), after.constData());
     }
 
@@ -178,7 +179,7 @@ private slots:
         QFETCH(bool, restored);
         Settings::set_toolbar_transparency(37);
         Settings::save_all_setting_data_to_file();
-        const QByteArray before = testenv::read_file(Settings::config_file_path());
+        const QByteArray before = testenv::read_file(config_ini_path());
 
         ContextMenu menu;
         QSignalSpy spy(&menu, &ContextMenu::signal_restore_all_settings);
@@ -198,7 +199,7 @@ private slots:
             QVERIFY(Settings::get_toolbar_transparency() != 37);
         } else {
             QCOMPARE(Settings::get_toolbar_transparency(), 37);
-            QCOMPARE(testenv::read_file(Settings::config_file_path()), before);
+            QCOMPARE(testenv::read_file(config_ini_path()), before);
         }
     }
 

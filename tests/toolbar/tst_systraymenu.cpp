@@ -3,6 +3,7 @@
 // system-tray host on the test's X server.
 #include "toolbar/systraymenu.h"
 
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "settings/settings.h"
 #include "toolbar/toolbarwin.h"
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(load.count(), 1);
         QCOMPARE(load.at(0).at(0).toString(), QStringLiteral("Blue"));
         QCOMPARE(checked_texts(skinMenu), QStringList{"Blue"});
-        QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+        QSettings ini(config_ini_path(), QSettings::IniFormat);
         QCOMPARE(ini.value("Ui/curSkinId").toString(), QStringLiteral("Blue"));
 
         // Back to the desktop's choice: its reserved id is what is stored.

@@ -3,6 +3,7 @@
 // keyboard-layout menu, dragging and the hover tips.
 #include "toolbar/toolbarwin.h"
 
+#include "common/datadir.h"
 #include "common/globals.h"
 #include "common/placement.h"
 #include "settings/settings.h"
@@ -52,7 +53,7 @@ QPushButton *button(ToolbarWin &w, const char *name)
 
 QVariant misc_value(const char *key)
 {
-    QSettings ini(Settings::config_file_path(), QSettings::IniFormat);
+    QSettings ini(config_ini_path(), QSettings::IniFormat);
     return ini.value(QStringLiteral("Misc/") + QLatin1String(key));
 }
 
