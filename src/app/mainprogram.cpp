@@ -21,7 +21,7 @@
 #include "lexicon/texteditwin.h"
 #include "lexicon/usrgenworddialog.h"
 #include "settings/settings.h"
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 #include "toolbar/contextmenu.h"
 #include "toolbar/systraymenu.h"
 #include "toolbar/toolbarwin.h"

@@ -2,7 +2,7 @@
 // the fallbacks a hand-edited file needs, and writing it.
 #include "settings/settingcodec.h"
 
-#include "candidate/skinchoice.h"
+#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "settings/settings.h"
 

@@ -15,9 +15,9 @@
 #include "lexicon/texteditwin.h"
 #include "lexicon/textfinddialog.h"
 #include "lexicon/usrgenworddialog.h"
-#include "settings/customkeydialog.h"
+#include "settingwin/customkeydialog.h"
 #include "settings/settings.h"
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 #include "status/panelstatus.h"
 
 #include <QAbstractItemView>

@@ -9,7 +9,7 @@
 #include "painted.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
-#include "settings/settingwin_preview.h"
+#include "settingwin/settingwin_preview.h"
 #include "testenv.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "common/datadir.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 #include "testenv.h"
 #include "toolbar/systraymenu.h"
 

@@ -5,7 +5,7 @@
 #include "app/mainprogram.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 #include "testenv.h"
 #include "toolbar/contextmenu.h"
 #include "toolbar/toolbarwin.h"

@@ -1,4 +1,4 @@
-#include "settings/settingwin_preview.h"
+#include "settingwin/settingwin_preview.h"
 
 #include "skin/skin.h"
 #include "common/datadir.h"

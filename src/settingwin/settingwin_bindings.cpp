@@ -1,10 +1,10 @@
 // The rows of the settings window's binding table, page by page in the order
 // the pages are filled (some dedicated slots depend on that order: the
 // gradient box is set before the picture box).
-#include "settings/settingwin_bindings.h"
+#include "settingwin/settingwin_bindings.h"
 
 #include "settings/settings.h"
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 
 #include <QColor>
 #include <QFont>

@@ -5,7 +5,7 @@
 // that holds the user-data skeleton.
 #include "resources/resources.h"
 #include "settings/settings.h"
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

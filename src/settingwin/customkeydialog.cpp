@@ -1,4 +1,4 @@
-#include "settings/customkeydialog.h"
+#include "settingwin/customkeydialog.h"
 
 #include "common/framelesschrome.h"
 #include "common/textunits.h"

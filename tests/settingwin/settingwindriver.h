@@ -10,9 +10,9 @@
 #include "keyboard/keypad.h"
 #include "modaldialogs.h"
 #include "settingcontrols.h"
-#include "settings/customkeydialog.h"
+#include "settingwin/customkeydialog.h"
 #include "settings/settings.h"
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 #include "testenv.h"
 #include "typetext.h"
 

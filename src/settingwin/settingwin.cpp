@@ -1,4 +1,4 @@
-#include "settings/settingwin.h"
+#include "settingwin/settingwin.h"
 
 #include "skin/framestyle.h"
 #include "skin/skinchoice.h"
@@ -10,11 +10,11 @@
 #include "common/lazyicon.h"
 #include "common/messagebox.h"
 #include "keyboard/keypad.h"
-#include "settings/customkeydialog.h"
+#include "settingwin/customkeydialog.h"
 #include "settings/framelook.h"
 #include "settings/settings.h"
-#include "settings/settingwin_bindings.h"
-#include "settings/settingwin_preview.h"
+#include "settingwin/settingwin_bindings.h"
+#include "settingwin/settingwin_preview.h"
 #include "settings/shortcutkeys.h"
 
 #include <QAbstractButton>

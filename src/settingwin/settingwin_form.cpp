@@ -1,4 +1,4 @@
-#include "settings/settingwin_form.h"
+#include "settingwin/settingwin_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

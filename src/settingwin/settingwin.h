@@ -8,7 +8,7 @@
 #include "common/framelesschrome.h"
 #include "common/windowdragger.h"
 #include "settings/settingtypes.h"
-#include "settings/settingwin_form.h"
+#include "settingwin/settingwin_form.h"
 
 #include <QHash>
 #include <QIcon>

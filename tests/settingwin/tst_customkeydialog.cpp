@@ -3,7 +3,7 @@
 // without a result, and its frame.
 #include "modaldialogs.h"
 #include "resources/resources.h"
-#include "settings/customkeydialog.h"
+#include "settingwin/customkeydialog.h"
 #include "typetext.h"
 
 #include <QLabel>
