@@ -55,7 +55,7 @@ QString name(const char *text)
 } // namespace
 
 KimAgent::KimAgent(QObject *parent)
-    : QObject(parent), m_kimPanel(new KimPanel(this)), m_kimPanel2(new KimPanel2(this))
+    : QObject(parent), m_kimPanel(new KimPanel(this)), m_kimPanel2(new KimPanel2(this, this))
 {
 }
 

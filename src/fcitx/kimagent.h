@@ -12,16 +12,14 @@
 #pragma once
 
 #include "fcitx/fcitxflavour.h"
+#include "fcitx/kimpanel.h"
 #include "settings/fcitx5config.h"
 
 #include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 
-class KimPanel;
-class KimPanel2;
-
-class KimAgent : public QObject, protected QDBusContext
+class KimAgent : public QObject, protected QDBusContext, public KimPanelCalls
 {
     Q_OBJECT
 
@@ -115,11 +113,12 @@ public slots:
     // serving the session spells it; one fcitx 5 lacks is dropped.
     void slot_trigger_property(const QString &key);
 
-    void slot_SetSpotLocation(int x, int y, int w, int h);
+    void slot_SetSpotLocation(int x, int y, int w, int h) override;
     void slot_SetLookupTable(const QStringList &labels, const QStringList &texts,
-                             const QStringList &attrs, bool hasPrev, bool hasNext, int cursor);
-    void slot_SetLookupTableLayout(int layout);
-    void slot_SetRelativeSpotLocation(int x, int y, int w, int h, double scale);
+                             const QStringList &attrs, bool hasPrev, bool hasNext,
+                             int cursor) override;
+    void slot_SetLookupTableLayout(int layout) override;
+    void slot_SetRelativeSpotLocation(int x, int y, int w, int h, double scale) override;
 
 private:
     void subscribe_input_method_signals();

@@ -1,13 +1,12 @@
 #include "fcitx/kimpanel.h"
 
-#include "fcitx/kimagent.h"
-
-KimPanel::KimPanel(KimAgent *agent) : QDBusAbstractAdaptor(agent)
+KimPanel::KimPanel(QObject *agent) : QDBusAbstractAdaptor(agent)
 {
     setAutoRelaySignals(true);
 }
 
-KimPanel2::KimPanel2(KimAgent *agent) : QDBusAbstractAdaptor(agent), m_agent(agent)
+KimPanel2::KimPanel2(QObject *agent, KimPanelCalls *calls)
+    : QDBusAbstractAdaptor(agent), m_agent(calls)
 {
     setAutoRelaySignals(true);
 }

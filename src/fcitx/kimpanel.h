@@ -9,7 +9,21 @@
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
 
-class KimAgent;
+// Where fcitx's calls on "org.kde.impanel2" go: the agent. An interface of
+// its own, so that the adaptors need not know the agent that owns them.
+class KimPanelCalls
+{
+public:
+    virtual void slot_SetSpotLocation(int x, int y, int w, int h) = 0;
+    virtual void slot_SetLookupTable(const QStringList &labels, const QStringList &texts,
+                                     const QStringList &attrs, bool hasPrev, bool hasNext,
+                                     int cursor) = 0;
+    virtual void slot_SetLookupTableLayout(int layout) = 0;
+    virtual void slot_SetRelativeSpotLocation(int x, int y, int w, int h, double scale) = 0;
+
+protected:
+    ~KimPanelCalls() = default;
+};
 
 class KimPanel : public QDBusAbstractAdaptor
 {
@@ -32,7 +46,8 @@ class KimPanel : public QDBusAbstractAdaptor
         "  </interface>\n")
 
 public:
-    explicit KimPanel(KimAgent *agent);
+    // `agent` is the object whose signals go to the bus.
+    explicit KimPanel(QObject *agent);
 
 signals:
     void MovePreeditCaret(int position);
@@ -85,7 +100,9 @@ class KimPanel2 : public QDBusAbstractAdaptor
                                        "  </interface>\n")
 
 public:
-    explicit KimPanel2(KimAgent *agent);
+    // `agent` relays its signals; `calls` receives fcitx's calls (the same
+    // object, the agent).
+    KimPanel2(QObject *agent, KimPanelCalls *calls);
 
 public slots:
     void SetSpotRect(int x, int y, int w, int h);
@@ -104,5 +121,5 @@ signals:
 private:
     // The agent that owns this adaptor; fcitx's calls go to it as typed
     // calls, so a renamed or changed slot fails the build, not a call.
-    KimAgent *m_agent;
+    KimPanelCalls *m_agent;
 };
