@@ -1,9 +1,9 @@
 // tarnel-panel: the panel process of the Tarnel Wubi input method.
 
+#include "a11y/accessibility.h"
 #include "app/logging.h"
 #include "app/mainprogram.h"
 #include "app/process.h"
-#include "a11y/accessibility.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "common/hidpi.h"

@@ -1,9 +1,9 @@
 #include "candidate/candidateaccessible.h"
 
+#include "a11y/accessibletexts.h"
 #include "candidate/candidateitem.h"
 #include "candidate/candidatelogic.h"
 #include "candidate/inputwin.h"
-#include "a11y/accessibletexts.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -14,9 +14,9 @@
 #include "common/stylesheet.h"
 #include "common/windowdragger.h"
 #include "settings/framelook.h"
+#include "settings/settings.h"
 #include "skin/framestyle.h"
 #include "skin/skinchoice.h"
-#include "settings/settings.h"
 #include "status/panelstatus.h"
 
 #include <QDebug>
@@ -208,6 +208,15 @@ void InputWin::slot_kim_UpdateLookupTableCursor(int) {}
 void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStringList &candidates,
                                           const QStringList &, bool hasPrev, bool hasNext)
 {
+    // A table without a layout hint (fcitx 4, the engine): one fcitx 5 gave
+    // earlier must not outlive it.
+    slot_kim_SetLookupTableLayout(int(FrameworkLayoutHint::NotSet));
+    show_lookup_table(labels, candidates, hasPrev, hasNext);
+}
+
+void InputWin::show_lookup_table(const QStringList &labels, const QStringList &candidates,
+                                 bool hasPrev, bool hasNext)
+{
     place_candidate_items();
     const CandidateRows rows =
         candidate_rows(labels, candidates, m_separateChar, Settings::get_candidate_word_count(),
@@ -254,10 +263,9 @@ void InputWin::slot_kim_UpdateLookupTable(const QStringList &labels, const QStri
 }
 
 void InputWin::slot_kim_SetLookupTable(const QStringList &labels, const QStringList &candidates,
-                                       const QStringList &attrs, bool hasPrev, bool hasNext,
-                                       int cursor)
+                                       const QStringList &, bool hasPrev, bool hasNext, int cursor)
 {
-    slot_kim_UpdateLookupTable(labels, candidates, attrs, hasPrev, hasNext);
+    show_lookup_table(labels, candidates, hasPrev, hasNext);
     // fcitx 4 keeps the first candidate in front, as it always was; fcitx 5
     // moves its cursor (arrow keys) and the highlight follows.
     set_highlighted(PanelStatus::is_fcitx5() ? highlighted_candidate(cursor, m_candidateCount) : 0);

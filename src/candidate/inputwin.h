@@ -10,8 +10,8 @@
 #include "candidate/candidatelogic.h"
 #include "candidate/candidatepopups.h"
 #include "candidate/inputwin_form.h"
-#include "skin/skin.h"
 #include "common/tarneltypes.h"
+#include "skin/skin.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -118,6 +118,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The cells, the paging buttons and the layout for one table.
+    void show_lookup_table(const QStringList &labels, const QStringList &candidates, bool hasPrev,
+                           bool hasNext);
     void place_candidate_items();
     void show_for_typing();
     // mayResize: the text may change the label's width (not so a blink).

@@ -88,7 +88,7 @@ QString valid_data_dir_name_or_default(const QString &name, const QString &what)
     if (is_valid_data_dir_name(name))
         return name;
     // Quoted with escapes: the name may hold anything, line breaks included.
-    qWarning().nospace() << name << " is invalid as " << qUtf8Printable(what)
-                         << "! \"" << kDefaultDataDirName << "\" is used instead";
+    qWarning().nospace() << name << " is invalid as " << qUtf8Printable(what) << "! \""
+                         << kDefaultDataDirName << "\" is used instead";
     return QString::fromLatin1(kDefaultDataDirName);
 }

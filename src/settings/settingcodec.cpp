@@ -2,9 +2,9 @@
 // the fallbacks a hand-edited file needs, and writing it.
 #include "settings/settingcodec.h"
 
-#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "settings/settings.h"
+#include "skin/skinchoice.h"
 
 #include <QColor>
 #include <QDebug>

@@ -1,7 +1,5 @@
 #include "settingwin/settingwin.h"
 
-#include "skin/framestyle.h"
-#include "skin/skinchoice.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/framelesschrome.h"
@@ -10,12 +8,14 @@
 #include "common/lazyicon.h"
 #include "common/messagebox.h"
 #include "keyboard/keypad.h"
-#include "settingwin/customkeydialog.h"
 #include "settings/framelook.h"
 #include "settings/settings.h"
+#include "settings/shortcutkeys.h"
+#include "settingwin/customkeydialog.h"
 #include "settingwin/settingwin_bindings.h"
 #include "settingwin/settingwin_preview.h"
-#include "settings/shortcutkeys.h"
+#include "skin/framestyle.h"
+#include "skin/skinchoice.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

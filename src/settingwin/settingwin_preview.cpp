@@ -1,8 +1,8 @@
 #include "settingwin/settingwin_preview.h"
 
-#include "skin/skin.h"
 #include "common/datadir.h"
 #include "common/hidpi.h"
+#include "skin/skin.h"
 
 #include <QDir>
 #include <QFont>

@@ -1,14 +1,14 @@
 #include "toolbar/systraymenu.h"
 
-#include "skin/skin.h"
-#include "skin/skinchoice.h"
 #include "common/globals.h"
 #include "common/lazyicon.h"
 #include "fcitx/fcitxcontract.h"
 #include "fcitx/fcitxproperty.h"
 #include "settings/settings.h"
-#include "toolbar/menumark.h"
+#include "skin/skin.h"
+#include "skin/skinchoice.h"
 #include "status/statustexts.h"
+#include "toolbar/menumark.h"
 
 #include <QAction>
 #include <QActionGroup>

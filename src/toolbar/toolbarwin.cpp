@@ -1,7 +1,6 @@
 // The toolbar window. The panel status values live in panelstatus.cpp.
 #include "toolbar/toolbarwin.h"
 
-#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "common/placement.h"
@@ -12,6 +11,7 @@
 #include "fcitx/fcitxproperty.h"
 #include "keyboard/keyinjector.h"
 #include "settings/settings.h"
+#include "skin/skinchoice.h"
 #include "status/statustexts.h"
 #include "toolbar/menumark.h"
 #include "toolbar/toolbarwin_form.h"

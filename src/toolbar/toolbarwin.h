@@ -3,9 +3,9 @@
 // callers that reach them through the toolbar.
 #pragma once
 
-#include "skin/skin.h"
 #include "common/tarneltypes.h"
 #include "fcitx/fcitxproperty.h"
+#include "skin/skin.h"
 #include "status/panelstatus.h"
 
 #include <QMap>

@@ -3,11 +3,11 @@
 // candidate list in both layouts. What the candidate window announces, and
 // when, needs the bridge switched on by a real accessibility bus: that is in
 // tests/e2e/tst_a11y_atspi.cpp.
+#include "a11y/accessibility.h"
 #include "backup/backupdialog.h"
 #include "candidate/candidateaccessible.h"
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
-#include "a11y/accessibility.h"
 #include "dict/dictquerywin.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/keybutton.h"
@@ -15,8 +15,8 @@
 #include "lexicon/texteditwin.h"
 #include "lexicon/textfinddialog.h"
 #include "lexicon/usrgenworddialog.h"
-#include "settingwin/customkeydialog.h"
 #include "settings/settings.h"
+#include "settingwin/customkeydialog.h"
 #include "settingwin/settingwin.h"
 #include "status/panelstatus.h"
 

@@ -156,9 +156,8 @@ private slots:
             out = operate(dlg, 1, path);
         }
         QCOMPARE(out.prompt, QStringLiteral("词库与设置恢复失败！"));
-        QCOMPARE(out.dir,
-                 QStringLiteral("出错的文件：%1\n原因：%2\n所有文件均保持原样。")
-                     .arg(config_ini_path(), QString::fromLocal8Bit(strerror(EFBIG))));
+        QCOMPARE(out.dir, QStringLiteral("出错的文件：%1\n原因：%2\n所有文件均保持原样。")
+                              .arg(config_ini_path(), QString::fromLocal8Bit(strerror(EFBIG))));
         QVERIFY(out.threadStoppedAtResult);
         QCOMPARE(ok.count(), 0);
         QCOMPARE(snapshot(testenv::data_dir()), before);

@@ -2,11 +2,11 @@
 // kimpanel update, how it sizes and places itself, and the mouse.
 #include "candidate/candidateitem.h"
 #include "candidate/inputwin.h"
-#include "skin/skin.h"
 #include "common/datadir.h"
 #include "settings/settings.h"
-#include "testenv.h"
+#include "skin/skin.h"
 #include "status/panelstatus.h"
+#include "testenv.h"
 #include "toolbar/systraymenu.h"
 
 #include <QLabel>
@@ -292,6 +292,21 @@ private slots:
         m_win->slot_kim_SetLookupTable(labels(3), words(3), {}, false, false, 0);
         const bool chosenColumn = chosen == CANDIWIN_VERTICAL;
         QCOMPARE(table()->isRowHidden(1), !chosenColumn);
+        apply_mode(CANDIWIN_HORIZONTAL);
+    }
+
+    // fcitx 4 (or the engine) sends its tables without a hint: a column
+    // fcitx 5 asked for before it was replaced does not outlive it.
+    void table_without_hint_forgets_the_last_one()
+    {
+        apply_mode(CANDIWIN_FOLLOW_FRAMEWORK);
+        m_win->slot_kim_SetLookupTableLayout(1);
+        m_win->slot_kim_SetLookupTable(labels(3), words(3), {}, false, false, 0);
+        QCOMPARE(m_win->display_mode(), CANDIWIN_VERTICAL);
+        m_win->slot_kim_UpdateLookupTable(labels(3), words(3), {}, false, false);
+        m_win->flush_layout();
+        QCOMPARE(m_win->display_mode(), CANDIWIN_HORIZONTAL);
+        QVERIFY(table()->isRowHidden(1));
         apply_mode(CANDIWIN_HORIZONTAL);
     }
 

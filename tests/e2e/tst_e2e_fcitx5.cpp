@@ -13,8 +13,8 @@
 #include "fcitx/kimagent.h"
 #include "fcitx5session.h"
 #include "settings/settings.h"
-#include "testenv.h"
 #include "status/panelstatus.h"
+#include "testenv.h"
 #include "xwindow.h"
 
 #include <QApplication>

@@ -3,13 +3,13 @@
 #include "backup/backupworker.h"
 #include "candidate/candidatelogic.h"
 #include "common/datadir.h"
-#include "skin/skin.h"
 #include "convert/crc32.h"
 #include "convert/tarnelconversiontool.h"
 #include "lexicon/userwordfile.h"
 #include "settings/configinicheck.h"
 #include "settings/fcitxconfig.h"
 #include "settings/settings.h"
+#include "skin/skin.h"
 
 #include <QByteArray>
 #include <QDir>

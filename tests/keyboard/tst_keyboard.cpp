@@ -387,8 +387,8 @@ private slots:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_kb, &back);
         const QSize screen = QGuiApplication::primaryScreen()->availableSize();
-        QCOMPARE(m_kb->pos(), QPoint(screen.width() - m_kb->width(),
-                                     screen.height() - m_kb->height()));
+        QCOMPARE(m_kb->pos(),
+                 QPoint(screen.width() - m_kb->width(), screen.height() - m_kb->height()));
         QTest::mouseRelease(m_kb, Qt::LeftButton, Qt::NoModifier, grip);
         m_kb->slot_toggle_win();
     }

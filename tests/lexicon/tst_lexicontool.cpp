@@ -145,8 +145,7 @@ private slots:
         const QString evilText = home() + "/evil.txt";
         QVERIFY(testenv::write_file(evilText, "e 恶\n"));
         QVERIFY(make_table(evilText, testenv::data_dir() + "/evil/corelex.mb"));
-        QVERIFY(testenv::write_file(config_ini_path(),
-                                    "[Misc]\ncurUsedLexicon=../../evil\n"));
+        QVERIFY(testenv::write_file(config_ini_path(), "[Misc]\ncurUsedLexicon=../../evil\n"));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));
         Settings::load_all_setting_data_from_file();

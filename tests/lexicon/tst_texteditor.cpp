@@ -403,8 +403,7 @@ private slots:
         QVERIFY(txt2mb((testenv::scratch_dir() + "/evil.txt").toUtf8().constData(),
                        evil.toUtf8().constData(), &count));
         const QByteArray evilBytes = testenv::read_file(evil);
-        QVERIFY(testenv::write_file(config_ini_path(),
-                                    "[Misc]\ncurUsedLexicon=../../evil\n"));
+        QVERIFY(testenv::write_file(config_ini_path(), "[Misc]\ncurUsedLexicon=../../evil\n"));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression("\"../../evil\" is invalid as Misc/curUsedLexicon"));
         Settings::load_all_setting_data_from_file();

@@ -3,7 +3,6 @@
 // prompts, the shortcut lists, the background rules and previews, the hover
 // tips, the custom-key flow, Cancel versus OK, and a full round trip
 // through config.ini and fcitx's files.
-#include "skin/skinchoice.h"
 #include "common/datadir.h"
 #include "common/globals.h"
 #include "keyboard/keybutton.h"
@@ -11,12 +10,13 @@
 #include "modaldialogs.h"
 #include "resources/resources.h"
 #include "settingcontrols.h"
-#include "settingwin/customkeydialog.h"
 #include "settings/fcitxconfig.h"
+#include "settingsprobe.h"
+#include "settingwin/customkeydialog.h"
 #include "settingwin/settingwin.h"
 #include "settingwin/settingwin_bindings.h"
-#include "settingsprobe.h"
 #include "settingwindriver.h"
+#include "skin/skinchoice.h"
 #include "testenv.h"
 #include "typetext.h"
 

@@ -1,10 +1,10 @@
 // The candidate frame drawn from the settings: the exact sheet the window
 // (#frameBg) and the settings window's preview (#framCandidateWin) hand to
 // Qt for each look, and the colour spelling every sheet shares.
-#include "skin/framestyle.h"
 #include "common/csscolor.h"
 #include "settings/framelook.h"
 #include "settings/settings.h"
+#include "skin/framestyle.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "skin/skin.h"
 #include "common/datadir.h"
+#include "skin/skin.h"
 #include "testenv.h"
 
 #include <QtTest>

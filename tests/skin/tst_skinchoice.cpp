@@ -1,9 +1,9 @@
 // The rule from a skin choice and the desktop's light or dark preference to
 // the skin the windows load, the portal's value as it comes off the bus, and
 // the reserved id of "follow the desktop" against real skin directories.
+#include "common/datadir.h"
 #include "skin/skin.h"
 #include "skin/skinchoice.h"
-#include "common/datadir.h"
 #include "testenv.h"
 
 #include <QtTest>

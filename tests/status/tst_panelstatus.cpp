@@ -1,8 +1,8 @@
 // The panel status values: process-wide statics read by every window.
 #include "common/datadir.h"
 #include "settings/settings.h"
-#include "testenv.h"
 #include "status/panelstatus.h"
+#include "testenv.h"
 
 #include <QSettings>
 #include <QtTest>

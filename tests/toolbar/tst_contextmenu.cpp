@@ -7,8 +7,8 @@
 #include "common/placement.h"
 #include "modaldialogs.h"
 #include "settings/settings.h"
-#include "testenv.h"
 #include "status/statustexts.h"
+#include "testenv.h"
 #include "toolbarfixture.h"
 
 #include <QAction>
