@@ -308,18 +308,13 @@ void send(QObject *object, QAccessible::Event type)
 
 } // namespace
 
-void install_candidate_accessibility()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QAccessible::installFactory(candidate_factory);
-}
-
 void make_candidate_window_accessible(InputWin *win)
 {
-    install_candidate_accessibility();
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(candidate_factory);
+    }
     new CandidateAnnouncer(win);
 }
 

@@ -17,11 +17,9 @@
 class InputWin;
 class QTimer;
 
-// Once per process, after the QApplication exists; later calls do nothing.
-void install_candidate_accessibility();
-
 // The candidate window read by a screen reader: the accessible list
-// installed (once) and an announcer for this window.
+// (installed once per process, after the QApplication exists) and an
+// announcer for this window.
 void make_candidate_window_accessible(InputWin *win);
 
 class CandidateAnnouncer : public QObject

@@ -6,7 +6,6 @@
 #include "candidate/candidatepopups.h"
 #include "candidate/hintline.h"
 #include "candidate/inputwin_form.h"
-#include "common/changewatch.h"
 #include "common/csscolor.h"
 #include "common/datadir.h"
 #include "common/placement.h"
@@ -83,13 +82,6 @@ InputWin::InputWin(QWidget *parent) : QWidget(parent)
             &InputWin::on_tableWidget_cellClicked);
     for (CandidateItem *item : ui.tableWidget->findChildren<CandidateItem *>())
         connect(item, &CandidateItem::signal_cursor_hover, this, &InputWin::slot_dict_find);
-    // Every measure kept of the table follows its font and style; shown, the
-    // window fits them at once.
-    new ChangeWatch(ui.tableWidget, [this] {
-        remeasure();
-        if (isVisible())
-            request_layout();
-    });
 
     m_layoutTimer = new QTimer(this);
     m_layoutTimer->setSingleShot(true);
@@ -784,6 +776,16 @@ bool InputWin::eventFilter(QObject *watched, QEvent *event)
         if (!PanelStatus::is_extern_im()) {
             emit signal_open_context_menu();
             return true;
+        }
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        // Every measure kept of the table follows its font and style (its
+        // own, or one inherited); shown, the window fits them at once.
+        if (watched == ui.tableWidget) {
+            remeasure();
+            if (isVisible())
+                request_layout();
         }
         break;
     default:
